@@ -1,0 +1,15 @@
+# ferrovox_layer(name [deps...]): the static library ferrovox_<name> built from <name>/*.cpp.
+# A folder without sources yet becomes an interface library, so the link order stays declared.
+function(ferrovox_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
+  if(sources)
+    add_library(ferrovox_${name} STATIC ${sources})
+    target_include_directories(ferrovox_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(ferrovox_${name} PRIVATE ${FERROVOX_WARNINGS})
+    target_link_libraries(ferrovox_${name} PUBLIC ${ARGN})
+  else()
+    add_library(ferrovox_${name} INTERFACE)
+    target_include_directories(ferrovox_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(ferrovox_${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
