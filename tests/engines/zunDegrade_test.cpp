@@ -64,11 +64,13 @@ TEST_F(ZunDegrade, RateKnobAtOneTakesANewInputAboutEveryHundredSamples)
 
 TEST_F(ZunDegrade, RateKnobRestartsTheHoldPhase)
 {
-    degrade.setKnob(kEngineKnob1, 0.5f / 0.99f); // rate ≈ 0.5
-    degrade.process(0.25f);
-    degrade.setKnob(kEngineKnob1, 0.5f / 0.99f);
-    EXPECT_EQ(degrade.process(0.5f), 0.0f);     // phase 0.5: still the held 0
-    EXPECT_NEAR(degrade.process(0.75f), 0.75f, 1e-6f);
+    degrade.setKnob(kEngineKnob1, 1.0f);
+    for (int n = 1; n <= 60; ++n)
+        degrade.process(0.0f); // phase ≈ 0.6, nothing taken yet
+    degrade.setKnob(kEngineKnob1, 1.0f);
+    for (int n = 1; n <= 100; ++n)
+        ASSERT_EQ(degrade.process(0.5f), 0.0f) << n;
+    EXPECT_EQ(degrade.process(0.5f), 0.5f); // 101 samples after the restart
 }
 
 struct BitsCase
