@@ -1,5 +1,5 @@
 // Fuzz target: sequences of host calls into a fresh instance, made only through the AEffect record as
-// a host makes them. The input is read as commands: dispatcher opcodes with any index, value, buffer
+// a host makes them: Ferrovox.so is loaded with dlopen and every instance comes from its VSTPluginMain. The input is read as commands: dispatcher opcodes with any index, value, buffer
 // and option, setParameter/getParameter with any index and any float (not-a-number and infinities
 // included), processReplacing with up to kMostFrames frames of any sample values, MIDI event lists,
 // program changes and renames, suspend/resume, sample-rate and block-size changes, and raw opcodes.
@@ -17,15 +17,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
 
-extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
-
 namespace
 {
+using PluginEntry = AEffect* (*)(audioMasterCallback);
+// Loaded once and never unloaded, so leak reports can still name the library's code.
+PluginEntry pluginEntry = nullptr;
+
 constexpr int32_t kMostFrames = 4096;
 constexpr int kChannels = 2;
 constexpr int kMostEvents = 64;
@@ -387,8 +390,10 @@ private:
         std::vector<uint8_t> storage(offsetof(VstEvents, events) + pointers * sizeof(VstEvent*), 0);
         auto* list = reinterpret_cast<VstEvents*>(storage.data());
         list->numEvents = in.choose(16) == 0 ? -static_cast<int32_t>(in.choose(4)) : count;
+        // The pointer array runs past its declared two entries, so it is written through a pointer.
+        auto** slots = reinterpret_cast<VstEvent**>(storage.data() + offsetof(VstEvents, events));
         for (int i = 0; i < count; ++i)
-            list->events[i] = reinterpret_cast<VstEvent*>(&midi[static_cast<std::size_t>(i)]);
+            slots[i] = reinterpret_cast<VstEvent*>(&midi[static_cast<std::size_t>(i)]);
         dispatch(effProcessEvents, 0, 0, list);
     }
 
@@ -499,6 +504,14 @@ void writeAssignments()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     writeAssignments();
+    void* library = dlopen(FERROVOX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+    {
+        std::fprintf(stderr, "cannot load %s: %s\n", FERROVOX_PLUGIN_PATH, dlerror());
+        std::abort();
+    }
+    pluginEntry = reinterpret_cast<PluginEntry>(dlsym(library, "VSTPluginMain"));
+    FUZZ_CHECK(pluginEntry != nullptr);
     return 0;
 }
 
@@ -506,7 +519,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzBytes in({data, size});
     pinAnswer = 0;
-    AEffect* effect = VSTPluginMain(hostCallback);
+    AEffect* effect = pluginEntry(hostCallback);
     FUZZ_CHECK(effect != nullptr && effect->magic == kEffectMagic);
     FUZZ_CHECK(effect->numParams == kParameterCount && effect->numPrograms == kProgramCount);
     Session session(effect);
