@@ -56,6 +56,14 @@ struct ChannelRun
     bool thru[kNumBands]; // "Thru" passes its input bit for bit, so its call is skipped
 };
 
+// Knob values reach the engines limited to 0..1, not-a-number as 0: a host may send any float, and the
+// engines turn knob values into integers (bit counts, error periods, oscillator steps), which is only
+// defined for values in range.
+inline float limitKnob(float x) noexcept
+{
+    return x >= 0.0f ? std::min(x, 1.0f) : 0.0f;
+}
+
 inline float limitInput(float x) noexcept
 {
     return std::min(std::max(x, -kInputLimit), kInputLimit); // a not-a-number passes and is caught at the tick
@@ -225,7 +233,7 @@ void zunSignalPath::applyParameter(int index, float x, const zunParameterManager
 void zunSignalPath::setBandKnob(int band, int knob, float x) noexcept
 {
     for (int channel = 0; channel < kNumChannels; ++channel)
-        currentEngine[band][channel].load(std::memory_order_relaxed)->setKnob(knob, x);
+        currentEngine[band][channel].load(std::memory_order_relaxed)->setKnob(knob, limitKnob(x));
 }
 
 void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParameterManager& manager) noexcept
@@ -241,7 +249,7 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
     {
         zunDistortEngine* engine = enginePool[band][channel][typeId].get();
         for (int knob = 0; knob < kKnobsPerBand; ++knob)
-            engine->setKnob(knob, manager.getReal(firstKnobIndex + knob));
+            engine->setKnob(knob, limitKnob(manager.getReal(firstKnobIndex + knob)));
     }
 }
 

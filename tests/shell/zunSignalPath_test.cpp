@@ -554,4 +554,69 @@ std::vector<BurstCase> burstCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEngineAndMode, SignalPathBadInput, ::testing::ValuesIn(burstCases()));
+
+// Knob values from a host may be any float; the engines see them limited to 0..1, not-a-number as 0,
+// whether the value arrives as a knob change or with an engine switch. Each case renders one path with
+// the awkward value and one with the value it must act as; the outputs are bit-identical.
+struct KnobLimitCase
+{
+    int engineType;
+    float sent;
+    float actsAs;
+    bool knobsBeforeSwitch;
+};
+
+void PrintTo(const KnobLimitCase& c, std::ostream* os)
+{
+    *os << "engine " << c.engineType << ", knobs " << c.sent << " acting as " << c.actsAs
+        << (c.knobsBeforeSwitch ? ", set before the switch" : ", set after the switch");
+}
+
+class SignalPathKnobLimit : public ::testing::TestWithParam<KnobLimitCase>
+{
+};
+
+TEST_P(SignalPathKnobLimit, KnobValueOutsideTheRangeActsAsTheNearestEnd)
+{
+    const KnobLimitCase c = GetParam();
+    const int knobs[] = {kParamHiKnob1, kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2,
+                         kParamMidKnob3, kParamLoKnob1, kParamLoKnob2, kParamLoKnob3};
+    zunParameterManager managers[2];
+    zunSignalPath paths[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        zunApplyProgram(paths[k], managers[k], zunFactoryPrograms[0].values);
+        const float knobValue = k == 0 ? c.sent : c.actsAs;
+        if (c.knobsBeforeSwitch)
+            for (int knob : knobs)
+                zunApply(paths[k], managers[k], knob, knobValue);
+        for (int type : {kParamHiType, kParamMidType, kParamLoType})
+            zunApply(paths[k], managers[k], type, engineTypeValue(c.engineType));
+        if (!c.knobsBeforeSwitch)
+            for (int knob : knobs)
+                zunApply(paths[k], managers[k], knob, knobValue);
+    }
+    const zunStereoBuffer input = zunTestSignal(4096, 5);
+    const zunStereoBuffer sent = zunRender(paths[0], managers[0], input, 256);
+    const zunStereoBuffer actsAs = zunRender(paths[1], managers[1], input, 256);
+    EXPECT_TRUE(bitIdentical(sent.left, actsAs.left));
+    EXPECT_TRUE(bitIdentical(sent.right, actsAs.right));
+}
+
+std::vector<KnobLimitCase> knobLimitCases()
+{
+    constexpr int kDegrade = 6;
+    constexpr int kRingMod = 7;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<KnobLimitCase> cases;
+    for (int type : {kDegrade, kRingMod})
+        for (bool knobsBeforeSwitch : {false, true})
+            for (auto [sent, actsAs] : {std::pair{5.0f, 1.0f}, std::pair{inf, 1.0f}, std::pair{-3.0f, 0.0f},
+                                        std::pair{-inf, 0.0f}, std::pair{nan, 0.0f}})
+                cases.push_back({type, sent, actsAs, knobsBeforeSwitch});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DegradeAndRingMod, SignalPathKnobLimit, ::testing::ValuesIn(knobLimitCases()));
 } // namespace
