@@ -64,6 +64,22 @@ inline float limitKnob(float x) noexcept
     return x >= 0.0f ? std::min(x, 1.0f) : 0.0f;
 }
 
+// Choice values are truncated toward zero; the comparisons come first because converting a float an
+// int cannot hold (a huge or not-a-number value from a host) is undefined.
+/// The engine type id 0..7 of a type parameter's real value, truncated and limited.
+inline int wholeEngineType(float realValue) noexcept
+{
+    if (!(realValue >= 1.0f))
+        return kTypeThru;
+    return realValue < kNumEngineTypes - 1 ? static_cast<int>(realValue) : kNumEngineTypes - 1;
+}
+
+/// The mode's real value truncated is 1 for "Series"; every other value is "Multi".
+inline bool isSeriesMode(float realValue) noexcept
+{
+    return realValue >= kModeSeries && realValue < kModeSeries + 1;
+}
+
 inline float limitInput(float x) noexcept
 {
     return std::min(std::max(x, -kInputLimit), kInputLimit); // a not-a-number passes and is caught at the tick
@@ -240,8 +256,7 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
 {
     // The type parameter sits right after the band's three knobs. Its real value is 0..7 for normalised
     // values 0..1; the limit keeps the pool index valid even for a value outside that range.
-    const int typeId = std::clamp(static_cast<int>(manager.getReal(firstKnobIndex + kKnobsPerBand)), 0,
-                                  kNumEngineTypes - 1);
+    const int typeId = wholeEngineType(manager.getReal(firstKnobIndex + kKnobsPerBand));
     for (int channel = 0; channel < kNumChannels; ++channel)
         currentEngine[band][channel].store(enginePool[band][channel][typeId].get(), std::memory_order_relaxed);
     // Nothing is reset: the engine resumes with the state it kept, and takes the present knob values.
@@ -310,7 +325,7 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
 zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager) const noexcept
 {
     const zunMeterLevels followers{lowMeter.getValue(), midMeter.getValue(), highMeter.getValue()};
-    if (static_cast<int>(manager.getReal(kParamMode)) == kModeSeries)
+    if (isSeriesMode(manager.getReal(kParamMode)))
         return followers;
     return {followers.low * lowGain, followers.mid * midGain, followers.high * highGain};
 }
@@ -320,7 +335,7 @@ void zunSignalPath::process(const float* const* inputs, float* const* outputs, i
 {
     if (sampleFrames <= 0)
         return;
-    const bool series = static_cast<int>(manager.getReal(kParamMode)) == kModeSeries;
+    const bool series = isSeriesMode(manager.getReal(kParamMode));
     const float* inLeft = inputs[0];
     if (outputChannels == kStereo)
     {

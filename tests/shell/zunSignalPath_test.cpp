@@ -555,6 +555,41 @@ std::vector<BurstCase> burstCases()
 
 INSTANTIATE_TEST_SUITE_P(EveryEngineAndMode, SignalPathBadInput, ::testing::ValuesIn(burstCases()));
 
+// Choice values from a host may be any float: an engine type far outside 0..1 picks the nearest end of
+// the engine list (not-a-number the first), and a mode far outside it runs "Multi", as any mode other
+// than 1 does.
+TEST_F(SignalPath, ChoiceValuesFarOutsideTheRangeTakeTheNearestChoice)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float sent;
+        int typeId;
+    } typeCases[] = {{1.0e11f, 7}, {inf, 7}, {1.3f, 7}, {-1.0e11f, 0}, {-inf, 0}, {nan, 0}};
+    for (const auto& c : typeCases)
+    {
+        set(kParamMidType, c.sent);
+        EXPECT_EQ(path.getCurrentEngine(kBandMid, 0)->typeId(), c.typeId) << c.sent;
+        EXPECT_EQ(path.getCurrentEngine(kBandMid, 1)->typeId(), c.typeId) << c.sent;
+    }
+
+    applyProgram(0);
+    set(kParamMode, 0.0f);
+    zunParameterManager multiManager;
+    zunSignalPath multiPath;
+    zunApplyProgram(multiPath, multiManager, zunFactoryPrograms[0].values);
+    zunApply(multiPath, multiManager, kParamMode, 0.0f);
+    const zunStereoBuffer input = zunTestSignal(2048, 7);
+    for (float mode : {1.0e11f, -1.0e11f, inf, nan})
+    {
+        set(kParamMode, mode);
+        const zunStereoBuffer heard = render(input);
+        const zunStereoBuffer multi = zunRender(multiPath, multiManager, input, 512);
+        EXPECT_TRUE(bitIdentical(heard.left, multi.left)) << mode;
+    }
+}
+
 // Knob values from a host may be any float; the engines see them limited to 0..1, not-a-number as 0,
 // whether the value arrives as a knob change or with an engine switch. Each case renders one path with
 // the awkward value and one with the value it must act as; the outputs are bit-identical.
