@@ -2,6 +2,8 @@
 
 #include "dsp/kqsp_system_rate.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int kHalf = kqsp_osc::kTableSize / 2;
@@ -109,7 +111,12 @@ void kqsp_osc::set(int message, float value) noexcept
 
 void kqsp_osc::retune(float inverseRate) noexcept
 {
-    increment = frequency * static_cast<float>(kTableSize) * inverseRate;
+    // At a frequency of the sample rate or more one sample steps a whole cycle or more. The step is taken
+    // modulo the table, which visits the same phases, so the single wrap in tick keeps the phase inside
+    // the table; fmod is exact, so a step within the table stays bit for bit. A step that is not finite
+    // (a rate so low that its inverse overflows) would make the phase not-a-number: it stands still.
+    const float step = frequency * static_cast<float>(kTableSize) * inverseRate;
+    increment = std::isfinite(step) ? std::fmod(step, static_cast<float>(kTableSize)) : 0.0f;
 }
 
 float kqsp_osc::tick() noexcept

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 class KqspOsc : public ::testing::Test
@@ -70,6 +72,34 @@ TEST_F(KqspOsc, FrequencyReadsTheSystemRateWhenSetOnly)
     EXPECT_NEAR(at48k, 441.0 * 512.0 / 48000.0, 1e-5);
     kqsp_setSystemSampleRate(44100.0f);
     EXPECT_EQ(osc.increment, at48k);
+}
+
+TEST_F(KqspOsc, FrequencyAboveTheSampleRateStepsModuloTheTableAndStaysInside)
+{
+    // 661.5 Hz at 441 Hz is one and a half cycles per sample: a step of 768 positions acts as 256.
+    kqsp_setSystemSampleRate(441.0f);
+    osc.set(kqsp_osc::kMsgFrequency, 661.5f);
+    EXPECT_EQ(osc.increment, 256.0f);
+    osc.tick();
+    EXPECT_EQ(osc.phase, 256.0f);
+    osc.tick();
+    EXPECT_EQ(osc.phase, 0.0f);
+
+    kqsp_setSystemSampleRate(1.0f);
+    osc.set(kqsp_osc::kMsgFrequency, 840.0f);
+    for (int tick = 0; tick < 1000; ++tick)
+    {
+        osc.tick();
+        ASSERT_TRUE(osc.phase >= 0.0f && osc.phase < 512.0f) << osc.phase;
+    }
+}
+
+TEST_F(KqspOsc, StepThatIsNotFiniteStandsStill)
+{
+    osc.retune(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(osc.increment, 0.0f);
+    osc.set(kqsp_osc::kMsgFrequency, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(osc.increment, 0.0f);
 }
 
 TEST_F(KqspOsc, TickInterpolatesLinearlyAndWrapsTheUpperNeighbour)
