@@ -30,6 +30,7 @@ using PluginEntry = AEffect* (*)(audioMasterCallback);
 PluginEntry pluginEntry = nullptr;
 
 constexpr int32_t kMostFrames = 4096;
+constexpr int32_t kFrameBudget = 32768;
 constexpr int kChannels = 2;
 constexpr int kMostEvents = 64;
 constexpr std::size_t kScratchBytes = 1024;
@@ -449,7 +450,13 @@ private:
 
     void process(FuzzBytes& in)
     {
-        int32_t frames = static_cast<int32_t>(in.take<uint16_t>() % (kMostFrames + 1));
+        // Mostly short blocks, a quarter of them up to kMostFrames long, and no more than kFrameBudget
+        // frames per input, so that an input runs in milliseconds.
+        int32_t frames = in.choose(4) == 0 ? static_cast<int32_t>(in.take<uint16_t>() % (kMostFrames + 1))
+                                           : static_cast<int32_t>(in.take<uint8_t>());
+        framesLeft -= frames;
+        if (framesLeft < 0)
+            frames = 0;
         const uint32_t shape = in.choose(16);
         if (shape == 0)
             frames = -frames;
@@ -485,6 +492,7 @@ private:
     }
 
     AEffect* effect;
+    int32_t framesLeft = kFrameBudget;
 };
 
 void writeAssignments()

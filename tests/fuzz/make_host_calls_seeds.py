@@ -37,7 +37,8 @@ def set_param(i, value):
 
 
 def process(frames, fill, right=None):  # the right channel's fill is the left one's unless given
-    return u8(2) + u16(frames) + u8(3) + fill + (fill if right is None else right)
+    count = u8(0) + u16(frames) if frames > 255 else u8(1) + u8(frames)
+    return u8(2) + count + u8(3) + fill + (fill if right is None else right)
 
 
 def sine(amplitude):
@@ -65,6 +66,10 @@ def mains(on):
 
 def rate(hz):
     return u8(10) + u8(1) + u8(RATES[hz])
+
+
+def raw_rate(hz):  # setSampleRate with a float outside the table of usual rates
+    return u8(10) + u8(0) + u8(2) + struct.pack("<f", hz)
 
 
 def automate(value, step):
@@ -96,6 +101,14 @@ SEEDS = {
     "texts_and_names": start() + u8(14) + u8(7) + u8(8) + u8(0) + index(63) + u8(9) + u8(1) + index(25) +
         u8(6) + u8(len(LONG_NAME)) + LONG_NAME + u8(1),
     "process_before_resume": u8(0) + process(64, sine(plain(0.5))),
+    # Reproducers of findings: a knob value that is not a number reaching RingMod's oscillator, an engine
+    # type value far outside 0..1, and an oscillator stepping more than its table at a low sample rate.
+    "finding_ringmod_knob_not_a_number": start() + set_param(20, special("1")) + set_param(18, special("nan")) +
+        process(64, sine(plain(0.5))),
+    "finding_engine_type_far_out_of_range": start() + set_param(16, special("1e10")) +
+        set_param(12, special("-inf")) + set_param(8, special("1e10")) + process(64, sine(plain(0.5))),
+    "finding_oscillator_step_beyond_table": start() + set_param(20, special("1")) + set_param(18, special("1")) +
+        raw_rate(100.0) + process(600, sine(plain(0.5))) + raw_rate(1e-40) + process(64, sine(plain(0.5))),
 }
 
 if __name__ == "__main__":
