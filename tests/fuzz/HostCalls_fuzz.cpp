@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -512,10 +513,14 @@ void writeAssignments()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     writeAssignments();
-    void* library = dlopen(FERROVOX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    // FERROVOX_FUZZ_PLUGIN names another copy of the library, e.g. for a long run beside a rebuild.
+    const char* path = std::getenv("FERROVOX_FUZZ_PLUGIN");
+    if (!path || !*path)
+        path = FERROVOX_PLUGIN_PATH;
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!library)
     {
-        std::fprintf(stderr, "cannot load %s: %s\n", FERROVOX_PLUGIN_PATH, dlerror());
+        std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
         std::abort();
     }
     pluginEntry = reinterpret_cast<PluginEntry>(dlsym(library, "VSTPluginMain"));
