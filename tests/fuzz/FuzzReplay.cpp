@@ -48,7 +48,9 @@ int main(int argc, char** argv)
     for (const auto& input : inputs)
     {
         const std::vector<uint8_t> bytes = readFile(input);
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        // Like libFuzzer, never a null pointer, even for an empty input.
+        static const uint8_t kNothing = 0;
+        LLVMFuzzerTestOneInput(bytes.empty() ? &kNothing : bytes.data(), bytes.size());
     }
     std::printf("replayed %zu inputs\n", inputs.size());
     return 0;

@@ -38,7 +38,7 @@ void writeFile(const uint8_t* data, size_t size)
     const std::string path = zunAssignmentsFile::path();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     FUZZ_CHECK(file != nullptr);
-    FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
+    FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, file) == size);
     FUZZ_CHECK(std::fclose(file) == 0);
 }
 } // namespace
