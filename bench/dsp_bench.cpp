@@ -28,8 +28,9 @@ std::vector<float> noiseBlock(float peak)
 void countSamples(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * blockLength);
-    state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockLength,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * blockLength,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 /// Runs body(x) for every sample of a noise block per iteration, keeping the results alive.
@@ -50,10 +51,12 @@ void SmootherTick(benchmark::State& state)
 {
     kqsp_smoother smoother;
     smoother.setUpdateInterval(32);
-    runBlock(state, 1.0f, [&](float x) {
-        smoother.setTarget(x);
-        return smoother.tick();
-    });
+    runBlock(state, 1.0f,
+             [&](float x)
+             {
+                 smoother.setTarget(x);
+                 return smoother.tick();
+             });
 }
 BENCHMARK(SmootherTick);
 
@@ -67,11 +70,13 @@ BENCHMARK(BiquadLowPass);
 void CrossoverSplit(benchmark::State& state)
 {
     kqsp_filter_crossover_lr_4 split;
-    runBlock(state, 1.0f, [&](float x) {
-        float high = 0.0f;
-        const float low = split.processSplit(x, high);
-        return low + high;
-    });
+    runBlock(state, 1.0f,
+             [&](float x)
+             {
+                 float high = 0.0f;
+                 const float low = split.processSplit(x, high);
+                 return low + high;
+             });
 }
 BENCHMARK(CrossoverSplit);
 
@@ -80,13 +85,14 @@ void CrossoverSplitWithControlTicks(benchmark::State& state)
 {
     kqsp_filter_crossover_lr_4 split;
     int sample = 0;
-    runBlock(state, 1.0f, [&](float x) {
-        if ((++sample & 31) == 0)
-            split.setFrequency(300.0f);
-        float high = 0.0f;
-        const float low = split.processSplit(x, high);
-        return low + high;
-    });
+    runBlock(state, 1.0f,
+             [&](float x)
+             {
+                 if ((++sample & 31) == 0) split.setFrequency(300.0f);
+                 float high = 0.0f;
+                 const float low = split.processSplit(x, high);
+                 return low + high;
+             });
 }
 BENCHMARK(CrossoverSplitWithControlTicks);
 
@@ -136,11 +142,13 @@ void CompressorStereoAboveThreshold(benchmark::State& state)
     compressor.setRatio(1000.0f);
     compressor.setRelease(0.05f);
     compressor.setThreshold(-30.0f);
-    runBlock(state, 0.5f, [&](float x) {
-        float left = 0.0f, right = 0.0f;
-        compressor.processStereo(x, -0.5f * x, left, right);
-        return left + right;
-    });
+    runBlock(state, 0.5f,
+             [&](float x)
+             {
+                 float left = 0.0f, right = 0.0f;
+                 compressor.processStereo(x, -0.5f * x, left, right);
+                 return left + right;
+             });
 }
 BENCHMARK(CompressorStereoAboveThreshold);
 } // namespace

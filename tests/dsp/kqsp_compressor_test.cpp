@@ -85,8 +85,7 @@ TEST_P(KqspCompressorAfterReset, ReducesThirtyDbAndFadesWithinPoint17Seconds)
     for (int i = 1; i < length; ++i)
     {
         const float x = sine(0.01f, 1000.0, rateHz, i);
-        if (compressor.process(x) != x)
-            lastReduced = i;
+        if (compressor.process(x) != x) lastReduced = i;
     }
     EXPECT_NEAR(lastReduced / rateHz, 0.1727, 0.002);
 }
@@ -144,9 +143,9 @@ struct PlainCompressor
     float gainFor(float magnitude)
     {
         envelope = envelope - envelope * releaseCoefficient;
-        if (magnitude > envelope)
-            envelope = envelope + (magnitude - envelope) * attackCoefficient;
-        const float level = static_cast<float>(20.0 * std::log10(static_cast<double>(std::max(envelope, 1e-05f))));
+        if (magnitude > envelope) envelope = envelope + (magnitude - envelope) * attackCoefficient;
+        const float level =
+            static_cast<float>(20.0 * std::log10(static_cast<double>(std::max(envelope, 1e-05f))));
         const float reduction = thresholdDb > level ? 0.0f : (1.0f / ratio - 1.0f) * (level - thresholdDb);
         return static_cast<float>(std::pow(10.0, static_cast<double>(reduction / 20.0f)));
     }
@@ -167,7 +166,8 @@ struct PlainCompressor
 
 TEST(KqspCompressor, SkippingTheLogarithmBelowThresholdChangesNoBit)
 {
-    const float thresholds[] = {0.0f, -0.001f, -6.0f, -17.3f, -30.0f, -60.0f, -98.5f, -99.5f, -100.0f, -105.0f};
+    const float thresholds[] = {0.0f,   -0.001f, -6.0f,  -17.3f,  -30.0f,
+                                -60.0f, -98.5f,  -99.5f, -100.0f, -105.0f};
     std::mt19937 random(5);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     for (float thresholdDb : thresholds)
@@ -176,8 +176,11 @@ TEST(KqspCompressor, SkippingTheLogarithmBelowThresholdChangesNoBit)
         {
             kqsp_compressor compressor;
             applyAmount(compressor, thresholdDb, 10.0f * amount, 18.0f * amount);
-            PlainCompressor plain{1000.0f, thresholdDb, compressor.getAttackCoefficient(),
-                                  compressor.getReleaseCoefficient(), compressor.getInputGain(),
+            PlainCompressor plain{1000.0f,
+                                  thresholdDb,
+                                  compressor.getAttackCoefficient(),
+                                  compressor.getReleaseCoefficient(),
+                                  compressor.getInputGain(),
                                   compressor.getOutputGain()};
             for (int i = 0; i < 20000; ++i)
             {

@@ -123,8 +123,7 @@ TEST(KqspCrossover, SameFrequencyEveryControlTickLeavesOutputUntouched)
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     for (int i = 0; i < 4000; ++i)
     {
-        if (i % 32 == 0)
-            retold.setFrequency(440.0f);
+        if (i % 32 == 0) retold.setFrequency(440.0f);
         const float x = noise(random);
         float highPlain = 0.0f, highRetold = 0.0f;
         ASSERT_EQ(plain.processSplit(x, highPlain), retold.processSplit(x, highRetold));

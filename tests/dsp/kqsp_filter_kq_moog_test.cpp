@@ -32,8 +32,10 @@ TEST_P(KqspMoogSettle, DcInputSettlesAtDoubleUpToTheInputLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedValues, KqspMoogSettle,
-                         ::testing::Values(SettleCase{20000.0f, 0.25f, 0.5f}, SettleCase{20000.0f, 1.0f, 0.99f},
-                                           SettleCase{1000.0f, -0.25f, -0.5f}, SettleCase{1000.0f, -1.0f, -0.99f}));
+                         ::testing::Values(SettleCase{20000.0f, 0.25f, 0.5f},
+                                           SettleCase{20000.0f, 1.0f, 0.99f},
+                                           SettleCase{1000.0f, -0.25f, -0.5f},
+                                           SettleCase{1000.0f, -1.0f, -0.99f}));
 
 TEST(KqspMoog, ResonanceIsPointFourOfQ)
 {

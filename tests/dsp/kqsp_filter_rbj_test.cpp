@@ -71,13 +71,11 @@ TEST_P(KqspFilterRbjGain, LowPassPassesDcAndHighPassPassesHalfTheRate)
     EXPECT_NEAR(settledNyquist(*filter), 1.0 - passDc, 10.0 * tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, KqspFilterRbjGain,
-                         ::testing::Values(GainCase{false, 1000.0f, 44100.0f, 1e-5},
-                                           GainCase{false, 100.0f, 44100.0f, 1e-4},
-                                           GainCase{false, 10000.0f, 48000.0f, 1e-5},
-                                           GainCase{true, 1000.0f, 44100.0f, 1e-5},
-                                           GainCase{true, 100.0f, 44100.0f, 1e-4},
-                                           GainCase{true, 10000.0f, 96000.0f, 1e-5}));
+INSTANTIATE_TEST_SUITE_P(
+    Sections, KqspFilterRbjGain,
+    ::testing::Values(GainCase{false, 1000.0f, 44100.0f, 1e-5}, GainCase{false, 100.0f, 44100.0f, 1e-4},
+                      GainCase{false, 10000.0f, 48000.0f, 1e-5}, GainCase{true, 1000.0f, 44100.0f, 1e-5},
+                      GainCase{true, 100.0f, 44100.0f, 1e-4}, GainCase{true, 10000.0f, 96000.0f, 1e-5}));
 
 TEST(KqspFilterRbj, ConstructedSectionIsUsableAt1000HzAndQ0707)
 {
@@ -124,8 +122,7 @@ TEST(KqspFilterRbj, SameFrequencyAgainLeavesOutputUntouched)
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     for (int i = 0; i < 2000; ++i)
     {
-        if (i % 32 == 0)
-            retold.setFrequency(1000.0f);
+        if (i % 32 == 0) retold.setFrequency(1000.0f);
         const float x = noise(random);
         ASSERT_EQ(plain.process(x), retold.process(x)) << "sample " << i;
     }
@@ -147,7 +144,8 @@ TEST(KqspFilterRbj, SilenceAfterSignalStaysAtOffsetLevelWithoutDenormals)
 {
     kqsp_filter_rbj_low_pass lowPass;
     kqsp_filter_rbj_high_pass highPass;
-    for (kqsp_filter_rbj* f : {static_cast<kqsp_filter_rbj*>(&lowPass), static_cast<kqsp_filter_rbj*>(&highPass)})
+    for (kqsp_filter_rbj* f :
+         {static_cast<kqsp_filter_rbj*>(&lowPass), static_cast<kqsp_filter_rbj*>(&highPass)})
     {
         for (int i = 0; i < 1000; ++i)
             f->process(i % 50 < 25 ? 1.0f : -1.0f);
