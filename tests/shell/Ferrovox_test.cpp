@@ -26,8 +26,7 @@ bool hostAnswersPins = true;
 intptr_t recordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float opt)
 {
     requests.push_back({opcode, index, value, opt});
-    if (opcode == audioMasterVersion)
-        return 2400;
+    if (opcode == audioMasterVersion) return 2400;
     if (opcode == audioMasterPinConnected && hostAnswersPins && index == 1)
         return (value == 0 ? inputPin1Connected : outputPin1Connected) ? 0 : 1;
     return 0;
