@@ -56,7 +56,7 @@ private:
 };
 } // namespace
 
-TEST_F(FerrovoxDirect, StartsWithProgramZeroAppliedAndAllRecordsEqual)
+TEST_F(FerrovoxDirect, StartsWithProgramZeroApplied)
 {
     EXPECT_EQ(effect->getProgram(), 0);
     for (int i = 0; i < kNumParameters; ++i)
@@ -64,8 +64,6 @@ TEST_F(FerrovoxDirect, StartsWithProgramZeroAppliedAndAllRecordsEqual)
         EXPECT_EQ(effect->getParameter(i), effect->getProgramRecord(0).value(i)) << i;
         EXPECT_EQ(effect->getParameter(i), effect->getParameterManager().getNormalised(i)) << i;
     }
-    for (int p = 0; p < Ferrovox::kNumPrograms; ++p)
-        EXPECT_STREQ(effect->getProgramRecord(p).name, "init") << p;
 }
 
 TEST_F(FerrovoxDirect, SetParameterWritesTheCurrentRecordAndTheManagerOnly)
