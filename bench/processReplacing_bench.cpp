@@ -27,8 +27,7 @@ intptr_t versionOnlyHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, flo
 /// A host without a second output pin, for the mono form.
 intptr_t monoHost(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float)
 {
-    if (opcode == audioMasterPinConnected)
-        return index == 1 ? 1 : 0;
+    if (opcode == audioMasterPinConnected) return index == 1 ? 1 : 0;
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
@@ -54,8 +53,7 @@ void runProgram(benchmark::State& state, int program, int blockFrames, audioMast
     int position = 0;
     for (auto _ : state)
     {
-        if (position + blockFrames > frames)
-            position = 0;
+        if (position + blockFrames > frames) position = 0;
         float* in[2] = {left.data() + position, right.data() + position};
         float* out[2] = {outLeft.data(), outRight.data()};
         effect->processReplacing(in, out, blockFrames);
