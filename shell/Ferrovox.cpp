@@ -30,6 +30,7 @@ Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 
     setNumInputs(kNumChannels);
     setNumOutputs(kNumChannels);
     setUniqueID(kUniqueId);
+    midi.readAssignments();
 
     static_assert(kNumFactoryPrograms == kNumPrograms);
     for (int p = 0; p < kNumPrograms; ++p)
@@ -138,6 +139,25 @@ void Ferrovox::getParameterDisplay(int32_t index, char* text) noexcept
 void Ferrovox::getParameterName(int32_t index, char* text) noexcept
 {
     parameters.getName(index, text, kVstMaxParamStrLen);
+}
+
+int32_t Ferrovox::processEvents(VstEvents* events) noexcept
+{
+    if (!events) return 1;
+    for (int32_t i = 0; i < events->numEvents; ++i)
+    {
+        const VstEvent* event = events->events[i];
+        if (!event || event->type != kVstMidiType) continue;
+        const auto* midiEvent = reinterpret_cast<const VstMidiEvent*>(event);
+        midi.handleMidiMessage(uint8_t(midiEvent->midiData[0]), uint8_t(midiEvent->midiData[1]),
+                               uint8_t(midiEvent->midiData[2]));
+    }
+    return 1;
+}
+
+void Ferrovox::setParameterFromController(void* self, int32_t index, float x) noexcept
+{
+    static_cast<Ferrovox*>(self)->setParameter(index, x);
 }
 
 bool Ferrovox::getEffectName(char* name) noexcept
