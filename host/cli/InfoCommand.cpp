@@ -54,8 +54,12 @@ void printPrograms(PluginSession& plugin)
         for (int column = 0; column < kProgramColumns; ++column)
         {
             const int p = row + column * rows;
-            if (p < count)
-                std::printf("  %2d  %-28s", p, ("\"" + plugin.programNameIndexed(p) + "\"").c_str());
+            if (p >= count)
+                continue;
+            std::string quoted = "\"";
+            quoted += plugin.programNameIndexed(p);
+            quoted += '"';
+            std::printf("  %2d  %-28s", p, quoted.c_str());
         }
         std::printf("\n");
     }
