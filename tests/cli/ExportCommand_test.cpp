@@ -126,7 +126,7 @@ TEST_F(ExportCommand, ErrorsLeaveNoFileBehind)
     const struct
     {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
         int status;
     } cases[] = {
         {{"export-program", "99", path("x.fxp")}, "ferrovox: unknown program '99': numbers run from 0 to 63\n", 1},
@@ -134,7 +134,7 @@ TEST_F(ExportCommand, ErrorsLeaveNoFileBehind)
          "ferrovox: export-program needs a program and a file name (see 'ferrovox export-program --help')\n", 2},
         {{"export-bank", path("x.fxb"), "--set", "Mode=x"}, "ferrovox: --set 'Mode=x': value 'x' is not a number\n", 1},
         {{"export-bank", path("missing/x.fxb")},
-         ("ferrovox: cannot write '" + path("missing/x.fxb") + "': No such file or directory\n").c_str(), 1},
+         "ferrovox: cannot write '" + path("missing/x.fxb") + "': No such file or directory\n", 1},
     };
     for (const auto& c : cases)
     {

@@ -1,4 +1,5 @@
 #include "host/HostedPlugin.h"
+#include "host/fxFiles.h"
 #include "tests/cli/ToolRunner.h"
 
 #include <sndfile.h>
@@ -316,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OversizedProgram", {"$DIR/in.wav", "$DIR/out.wav", "--fxp", "$DIR/long.fxp"},
                   "cannot load '$DIR/long.fxp': program file is oversized: 200 bytes where 160 are expected", 1},
         ErrorCase{"ProgramGivenAsBank", {"$DIR/in.wav", "$DIR/out.wav", "--fxb", "$DIR/prog.fxb"},
-                  "cannot load '$DIR/prog.fxb': bank file is too short: 160 bytes where 10396 are expected", 1},
+                  "cannot load '$DIR/prog.fxb': bank file is a program, not a bank", 1},
         ErrorCase{"PluginNotFound", {"$DIR/in.wav", "$DIR/out.wav", "--plugin", "$DIR/none.so"},
                   "plug-in not found: '$DIR/none.so' (from --plugin)", 1},
         ErrorCase{"PluginRefused", {"$DIR/in.wav", "$DIR/out.wav", "--plugin", "$DIR/in.wav"},

@@ -30,7 +30,7 @@ struct ToolResult
 
 class ToolTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "ferrovox-cli-XXXXXX").string();
