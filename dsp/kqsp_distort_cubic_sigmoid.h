@@ -1,0 +1,20 @@
+#pragma once
+// Piecewise-cubic sigmoid (the "Distort" engine) blended with the undriven input by a wet share. Both
+// cubic pieces use the factor 9, so the curve steps down from 0.5625 to 0.4375 at |a| = 0.39685, and it
+// is cut to 1 above 0.7631. Memoryless; audio thread.
+
+#include "dsp/kqsp_distort.h"
+
+class kqsp_distort_cubic_sigmoid final : public kqsp_distort
+{
+public:
+    /// mix × sigmoid(drive × x) + (1 − mix) × x; exactly 0 when drive × x is 0. Audio thread.
+    float process(float x) noexcept override;
+    /// Wet share 0..1 (0 = fully dry).
+    void setMix(float wetShare) noexcept override { mix = wetShare; }
+
+    float getMix() const noexcept { return mix; }
+
+private:
+    float mix = 0.0f;
+};

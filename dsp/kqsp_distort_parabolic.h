@@ -1,0 +1,12 @@
+#pragma once
+// Piecewise-parabolic soft clipper (the "Saturate" engine): gain 2 for small signals, a parabola above
+// |drive × x| = 1/3 and a hard ±1 above 2/3. Output never leaves ±1. Memoryless; audio thread.
+
+#include "dsp/kqsp_distort.h"
+
+class kqsp_distort_parabolic final : public kqsp_distort
+{
+public:
+    /// Soft clip of drive × x into −1 … +1. Audio thread.
+    float process(float x) noexcept override;
+};

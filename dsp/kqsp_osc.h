@@ -1,0 +1,37 @@
+#pragma once
+// Wavetable oscillator: one cycle of 512 floats read with linear interpolation, the phase in table
+// positions. The "RingMod" engine's modulator. Settings arrive as numbered messages; the frequency
+// message reads the system sample-rate record at that moment. Tick runs on the audio thread.
+
+#include <cstdint>
+
+struct kqsp_osc
+{
+    static constexpr int kTableSize = 512;
+
+    // Message ids of set().
+    static constexpr int kMsgFrequency = 0;  ///< value in Hz
+    static constexpr int kMsgPhase = 10;     ///< value in degrees
+    static constexpr int kMsgPolarity = 15;  ///< 0 = upright, anything else = inverted
+    static constexpr int kMsgWaveform = 20;  ///< waveform number, truncated toward zero
+
+    /// Frequency, phase, increment and last output 0, polarity +1, sine table.
+    void init() noexcept;
+    /// Applies one setting; unknown ids change nothing. Main thread (rebuilds evaluate no functions).
+    void set(int message, float value) noexcept;
+    /// Increment from the stored frequency and the given inverse rate (seconds per sample).
+    void retune(float inverseRate) noexcept;
+    /// Advances one sample and returns the interpolated table value. Audio thread.
+    float tick() noexcept;
+
+    float frequency = 0.0f;        ///< Hz
+    float phase = 0.0f;            ///< table position, 0 ≤ phase < 512
+    float increment = 0.0f;        ///< table positions per sample
+    float table[kTableSize] = {};  ///< one cycle
+    float polarity = 1.0f;         ///< +1 or −1
+    std::int32_t waveform = 0;     ///< waveform number
+    float lastOutput = 0.0f;       ///< last value of tick
+
+private:
+    void rebuildTable() noexcept;
+};

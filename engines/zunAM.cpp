@@ -1,0 +1,50 @@
+#include "engines/zunAM.h"
+
+namespace
+{
+constexpr double kFrequencyRangeHz = 800.0;
+constexpr double kLowestFrequencyHz = 40.0;
+constexpr double kShapeRange = 2.0;
+} // namespace
+
+zunAM::zunAM() noexcept
+{
+    oscillator.init();
+}
+
+void zunAM::setSampleRate(float rateHz) noexcept
+{
+    storeSampleRate(rateHz);
+    oscillator.retune(inverseSampleRate);
+}
+
+float zunAM::process(float x) noexcept
+{
+    float a = shapeGain * oscillator.tick();
+    if (a > upperLimit)
+        a = upperLimit;
+    else if (a < lowerLimit)
+        a = lowerLimit;
+    lastModulator = a;
+    const double depth = static_cast<double>(amount);
+    return static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(x));
+}
+
+void zunAM::setKnob(int knob, float value) noexcept
+{
+    switch (knob)
+    {
+    case kEngineKnob1:
+        amount = value;
+        break;
+    case kEngineKnob2:
+        oscillator.set(kqsp_osc::kMsgFrequency,
+                       static_cast<float>(kFrequencyRangeHz * static_cast<double>(value) + kLowestFrequencyHz));
+        break;
+    case kEngineKnob3:
+        shapeGain = static_cast<float>(kShapeRange * static_cast<double>(value) + 1.0);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// "RingMod" (type 7): a sine oscillator, squared toward a trapezoid by a shape gain into ±1, modulates
+// the band. Knob 1 "AMT" the depth (0 passes the band, 1 ring-modulates), knob 2 "FREQ" 40 … 840 Hz,
+// knob 3 "SHAPE" the shape gain 1 … 3. The oscillator phase survives engine switches; audio thread.
+
+#include "dsp/kqsp_osc.h"
+#include "engines/zunDistortEngine.h"
+
+class zunAM final : public zunDistortEngine
+{
+public:
+    static constexpr int kTypeId = 7;
+
+    zunAM() noexcept;
+
+    /// Stores the rate fields and retunes the oscillator, so it keeps its frequency in Hz.
+    void setSampleRate(float rateHz) noexcept override;
+    /// (amount × modulator + 1 − amount) × x. Audio thread.
+    float process(float x) noexcept override;
+    /// Knob 1: amount; knob 2: oscillator 800 × value + 40 Hz; knob 3: shape gain 2 × value + 1.
+    void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
+
+    const kqsp_osc& getOscillator() const noexcept { return oscillator; }
+    float getShapeGain() const noexcept { return shapeGain; }
+    float getLastModulator() const noexcept { return lastModulator; }
+
+private:
+    kqsp_osc oscillator;
+    float upperLimit = 1.0f;
+    float lowerLimit = -1.0f;
+    float shapeGain = 1.0f;
+    float lastModulator = 0.0f;
+    float amount = 0.0f;
+};

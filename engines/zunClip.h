@@ -1,0 +1,27 @@
+#pragma once
+// "Clip" (type 4): an amplifier into an asymmetric hard limiter. Knob 1 "GAIN" 1 … 10, knob 2 "LO" the
+// negative limit 0 … −1, knob 3 "HI" the positive limit 0 … 1. Memoryless; audio thread for process.
+
+#include "engines/zunDistortEngine.h"
+
+class zunClip final : public zunDistortEngine
+{
+public:
+    static constexpr int kTypeId = 4;
+
+    /// gain × x limited to lower … upper. Audio thread.
+    float process(float x) noexcept override;
+    /// Knob 1: gain = 9 × value + 1; knob 2: lower limit = −value; knob 3: upper limit = value.
+    void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
+
+    float getGain() const noexcept { return gain; }
+    float getLowerLimit() const noexcept { return lowerLimit; }
+    float getUpperLimit() const noexcept { return upperLimit; }
+
+private:
+    float upperLimit = 0.9f;
+    float lowerLimit = -0.9f;
+    float gain = 1.0f;
+    float lastOutput = 0.0f;
+};

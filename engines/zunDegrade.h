@@ -1,0 +1,42 @@
+#pragma once
+// "Degrade" (type 6): sample-and-hold rate reduction, then bit truncation with injected bit errors.
+// Knob 1 "RATE" takes a new input every 1 … 100 samples, knob 2 "BITS" clears 8 … 24 low bits of the
+// 24-bit sample (0 clears none), knob 3 "ERR" refreshes the error word every 1 … 101 samples. Keeps its
+// hold and error state across engine switches; audio thread for process.
+
+#include "engines/zunDistortEngine.h"
+
+#include <cstdint>
+
+class zunDegrade final : public zunDistortEngine
+{
+public:
+    static constexpr int kTypeId = 6;
+
+    /// One held, truncated and bit-errored sample. Audio thread.
+    float process(float x) noexcept override;
+    /// Knob 1: rate = 1 − value × 0.99 and restarts the hold phase; knob 2: bits cleared; knob 3: error
+    /// period = 100 × value.
+    void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
+
+    /// The held sample × 2^23 as a 32-bit integer, truncated toward zero; saturated outside ±256 and 0
+    /// for not-a-number, where a plain conversion would be undefined.
+    static std::int32_t toSampleInteger(float heldSample) noexcept;
+
+    std::int32_t getShift() const noexcept { return shift; }
+    std::int32_t getErrorPeriod() const noexcept { return errorPeriod; }
+    float getRate() const noexcept { return rate; }
+
+private:
+    std::int32_t shift = 0;
+    float lastOutput = 0.0f;
+    std::int32_t errorPeriod = 100;
+    std::int32_t errorCounter = 1;
+    std::int32_t errorWord = 0;
+    float rate = 1.0f;
+    float holdPhase = 0.0f;
+    float heldSample = 0.0f;
+    // Derived from shift: clearing the low bits equals an arithmetic shift right and back left.
+    std::uint32_t keepMask = ~std::uint32_t{0};
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The per-band distortion engine interface. The processing frame holds one engine of every type per band
+// and channel and calls the current one through this base, once per sample; knob values 0..1 arrive
+// through setKnob from parameter changes. Engines are never reset and never clamp knob values.
+
+#include "dsp/kqsp_block.h"
+
+/// Knob indices of setKnob: knob 1 is index 0.
+enum zunEngineKnob : int
+{
+    kEngineKnob1 = 0,
+    kEngineKnob2 = 1,
+    kEngineKnob3 = 2
+};
+
+class zunDistortEngine : public kqsp_block
+{
+public:
+    /// Maps a knob value 0..1 to the engine's setting; unused knob indices are ignored.
+    virtual void setKnob(int knob, float value) noexcept = 0;
+    /// The engine type id 0..7, the row of the engine table.
+    virtual int typeId() const noexcept = 0;
+};

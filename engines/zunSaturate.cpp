@@ -1,0 +1,7 @@
+#include "engines/zunSaturate.h"
+
+void zunSaturate::setKnob(int knob, float value) noexcept
+{
+    if (knob == kEngineKnob1)
+        shaper.setDrive(static_cast<float>(15.0 * static_cast<double>(value) + 1.5));
+}

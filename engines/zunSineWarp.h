@@ -1,0 +1,27 @@
+#pragma once
+// "Warp" (type 5): a sine waveshaper that folds the band. Knob 1 "FREQ" sets k = 0.5 … 4.5 sine cycles
+// across the input range −1 … +1: gentle saturation at 0.5, nine folds at 4.5. One sine per sample.
+
+#include "engines/zunDistortEngine.h"
+
+class zunSineWarp final : public zunDistortEngine
+{
+public:
+    static constexpr int kTypeId = 5;
+
+    /// sin(x × 2πk) in double, rounded to a float. Audio thread.
+    float process(float x) noexcept override;
+    /// Knob 1: k = 4 × value + 0.5.
+    void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
+
+    float getCycles() const noexcept { return cycles; }
+    double getAngularFactor() const noexcept { return angularFactor; }
+
+private:
+    static constexpr double kTwoPi = 6.283185307179586476925;
+
+    float cycles = 1.0f;
+    double angularFactor = kTwoPi;
+    float lastOutput = 0.0f;
+};
