@@ -56,8 +56,8 @@ constexpr const char* kPresetOptions = R"(Choosing the sound (applied in this or
 
 constexpr const char* kProcessingOptions = R"(Processing:
       --block N          frames per processing call, 1..65536 (default 512)
-      --tail SECONDS     also process SECONDS of silence after the input, so
-                         echoes and resonances ring out (default 0)
+      --tail SECONDS     also process SECONDS (0..60) of silence after the
+                         input, so resonances ring out (default 0)
       --mono-out         report output 1 as unconnected and keep one channel
 )";
 

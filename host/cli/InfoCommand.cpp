@@ -59,7 +59,8 @@ void printPrograms(PluginSession& plugin)
             std::string quoted = "\"";
             quoted += plugin.programNameIndexed(p);
             quoted += '"';
-            std::printf("  %2d  %-28s", p, quoted.c_str());
+            const bool last = column == kProgramColumns - 1 || p + rows >= count;
+            std::printf(last ? "  %2d  %s" : "  %2d  %-28s", p, quoted.c_str());
         }
         std::printf("\n");
     }

@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr double kMaxTailSeconds = 3600.0;
+constexpr double kMaxTailSeconds = 60.0;  // the whole render is held in memory
 
 struct RenderOptions
 {
@@ -70,7 +70,7 @@ std::string parse(const std::vector<std::string>& arguments, bool plotOnly, Rend
         {
             double seconds = 0.0;
             if (!parseNumber(value, seconds) || seconds < 0.0 || seconds > kMaxTailSeconds)
-                return "--tail '" + value + "': expected a number of seconds from 0 to 3600";
+                return "--tail '" + value + "': expected a number of seconds from 0 to 60";
             options.settings.tailSeconds = seconds;
         }
         else if (!plotOnly && reader.option("--bits", value))

@@ -184,6 +184,20 @@ TEST_F(RenderCommand, BitsAndExtensionChooseTheOutputFormat)
     }
 }
 
+TEST_F(RenderCommand, ReadsWavAiffFlacAndOggAtTheirOwnRate)
+{
+    const AudioBuffer signal = testSignal(96000.0, 2, 0.2);
+    for (const char* name : {"in.wav", "in.aiff", "in.flac", "in.ogg"})
+    {
+        std::string error;
+        ASSERT_TRUE(SoundFile::write(path(name), signal, SoundFile::Bits::automatic, error)) << error;
+        const ToolResult result = run({"render", path(name), path("out.wav"), "--program", "40", "-q"});
+        ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+        // The decoded samples, whatever the format lost, are what the plug-in must have received.
+        expectSameAudio(readSound(path("out.wav")), renderDirect(readSound(path(name)), false, 512, 40));
+    }
+}
+
 TEST_F(RenderCommand, PlotWritesAPngPicture)
 {
     const std::string in = writeSignal("in.wav", testSignal(48000.0, 2, 0.3));
@@ -329,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Bits", {"$DIR/in.wav", "$DIR/out.wav", "--bits", "20"},
                   "--bits '20': expected 16, 24 or 32 (see 'ferrovox render --help')", 2},
         ErrorCase{"TailNotANumber", {"$DIR/in.wav", "$DIR/out.wav", "--tail", "long"},
-                  "--tail 'long': expected a number of seconds from 0 to 3600 (see 'ferrovox render --help')", 2},
+                  "--tail 'long': expected a number of seconds from 0 to 60 (see 'ferrovox render --help')", 2},
         ErrorCase{"MissingValue", {"$DIR/in.wav", "$DIR/out.wav", "--program"},
                   "option --program needs a value (see 'ferrovox render --help')", 2},
         ErrorCase{"NoOutput", {"$DIR/in.wav"},
