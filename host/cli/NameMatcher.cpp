@@ -7,6 +7,8 @@
 namespace
 {
 constexpr std::size_t kCandidatesShown = 5;
+// A host reads program names through a 24-byte buffer, so longer names arrive cut to 23 characters.
+constexpr std::size_t kHostProgramNameChars = 23;
 
 std::string folded(const std::string& text)
 {
@@ -67,7 +69,8 @@ NameMatch NameMatcher::findProgram(const std::string& query, const std::vector<s
     for (std::size_t i = 0; i < names.size(); ++i)
     {
         const std::string name = folded(withoutTrailingSpaces(names[i]));
-        if (name == wanted)
+        const bool cutByHost = name.size() == kHostProgramNameChars && wanted.starts_with(name);
+        if (name == wanted || cutByHost)
         {
             match.index = static_cast<int>(i);
             return match;

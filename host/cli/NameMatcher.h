@@ -15,7 +15,8 @@ class NameMatcher final
 {
 public:
     /// A program number 0..N-1, else a name: exact first (ignoring case and trailing spaces), else
-    /// the one name that contains the text (ignoring case); more than one is ambiguous.
+    /// the one name that contains the text (ignoring case); more than one is ambiguous. A name the
+    /// host's buffer cut to 23 characters also matches the whole name typed out.
     static NameMatch findProgram(const std::string& query, const std::vector<std::string>& names);
 
     /// A parameter index 0..N-1, else a short or long name, compared ignoring case, spaces and

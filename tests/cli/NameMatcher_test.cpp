@@ -5,7 +5,8 @@
 namespace
 {
 const std::vector<std::string> kPrograms = {"Multi Init", "Knocker ", "Series Init", "Series - Grindhaus",
-                                            "Series - Fuzzy Notch", "Synth 1", "Synth 2", "Fuzzy Bits"};
+                                            "Series - Fuzzy Notch", "Synth 1", "Synth 2", "Fuzzy Bits",
+                                            "Series - Electric Compa"};
 const std::vector<std::string> kShortNames = {"Hi XOver", "Lo XOver", "Mode", "FiltFreq", "Input"};
 const std::vector<std::string> kLongNames = {"Hi X-over Freq", "Lo X-over Freq", "Mode", "Filter Frequency",
                                              "Input Level"};
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NameMatcherProgram,
     ::testing::Values(
         MatchCase{"0", 0, ""}, MatchCase{"7", 7, ""},
-        MatchCase{"8", -1, "unknown program '8': numbers run from 0 to 7"},
+        MatchCase{"9", -1, "unknown program '9': numbers run from 0 to 8"},
+        MatchCase{"Series - Electric Company", 8, ""},  // the host sees the name cut to 23 characters
         MatchCase{"Synth 2", 6, ""}, MatchCase{"synth 2", 6, ""},
         MatchCase{"Knocker", 1, ""},  // the stored name ends in a space
         MatchCase{"grind", 3, ""},
@@ -41,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"Fuzzy", -1, "program name 'Fuzzy' is ambiguous: it matches 'Series - Fuzzy Notch', 'Fuzzy Bits'"},
         MatchCase{"Series", -1,
                   "program name 'Series' is ambiguous: it matches 'Series Init', 'Series - Grindhaus', "
-                  "'Series - Fuzzy Notch'"},
+                  "'Series - Fuzzy Notch', 'Series - Electric Compa'"},
+        MatchCase{"I", -1,
+                  "program name 'I' is ambiguous: it matches 'Multi Init', 'Series Init', 'Series - Grindhaus', "
+                  "'Series - Fuzzy Notch', 'Fuzzy Bits' and 1 more"},
         MatchCase{"Nope", -1, "unknown program 'Nope': no program has that name (see 'ferrovox info')"},
         MatchCase{"-1", -1, "unknown program '-1': no program has that name (see 'ferrovox info')"}));
 
