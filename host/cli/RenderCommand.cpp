@@ -102,10 +102,12 @@ std::string parse(const std::vector<std::string>& arguments, bool plotOnly, Rend
     return {};
 }
 
-std::string heading(PluginSession& plugin)
+std::string heading(PluginSession& plugin, const PresetOptions& preset)
 {
-    const int program = plugin.getProgram();
-    return "Program " + std::to_string(program) + " \"" + plugin.programName() + "\"";
+    std::string text = "Program " + std::to_string(plugin.getProgram()) + " \"" + plugin.programName() + "\"";
+    if (const std::size_t changes = preset.settings.size(); changes > 0)
+        text += " with " + std::to_string(changes) + (changes == 1 ? " parameter" : " parameters") + " set";
+    return text;
 }
 }  // namespace
 
@@ -140,11 +142,11 @@ int RenderCommand::run(const std::vector<std::string>& arguments, bool plotOnly)
     if (!plotOnly && !SoundFile::write(options.outPath, output, options.bits, error))
         return Console::fail(error);
     const std::string& picturePath = plotOnly ? options.outPath : options.plotPath;
-    const std::string title = "Ferrovox  " + heading(plugin) + "  " + options.inPath;
+    const std::string title = "Ferrovox  " + heading(plugin, options.preset) + "  " + options.inPath;
     if (!picturePath.empty() && !WaveformPlot::write(picturePath, input, output, title, error))
         return Console::fail(error);
     if (!options.quiet)
-        RenderSummary::print(heading(plugin), options.inPath, plotOnly ? std::string() : options.outPath, input,
+        RenderSummary::print(heading(plugin, options.preset), options.inPath, plotOnly ? std::string() : options.outPath, input,
                              output, report);
     return kExitSuccess;
 }
