@@ -22,6 +22,8 @@ namespace
 {
 constexpr const char* kDefaultFolder = "ferrovox-demo";
 constexpr double kTailSeconds = 0.5;
+// 16-bit PCM WAV is the one sample format every audio player plays.
+constexpr SoundFile::Bits kDemoBits = SoundFile::Bits::pcm16;
 
 // Contrasting factory programs: parallel fuzz, warp, a series chain, a bass program and a subtle one.
 constexpr const char* kDemoPrograms[] = {"Triple Fuzz", "Warp Factor", "Series - Grindhaus", "Bass 2", "Tiny 1"};
@@ -79,7 +81,7 @@ int DemoCommand::run(const std::vector<std::string>& arguments)
 
     const AudioBuffer input = DemoSignal::make();
     const std::string inputPath = (folder / "input.wav").string();
-    if (!SoundFile::write(inputPath, input, SoundFile::Bits::automatic, error))
+    if (!SoundFile::write(inputPath, input, kDemoBits, error))
         return Console::fail(error);
     std::printf("Demo signal: %s (%.1f s, %.0f Hz stereo)\n\n", inputPath.c_str(), input.seconds(), input.sampleRateHz);
 
@@ -108,7 +110,7 @@ int DemoCommand::run(const std::vector<std::string>& arguments)
         const std::filesystem::path stem = folder / (prefix + fileStem(names[static_cast<std::size_t>(match.index)]));
         const std::string heading =
             "Program " + std::to_string(match.index) + " \"" + names[static_cast<std::size_t>(match.index)] + "\"";
-        if (!SoundFile::write(stem.string() + ".wav", output, SoundFile::Bits::automatic, error) ||
+        if (!SoundFile::write(stem.string() + ".wav", output, kDemoBits, error) ||
             !WaveformPlot::write(stem.string() + ".png", input, output, "Ferrovox  " + heading + "  (demo signal)",
                                  error))
             return Console::fail(error);

@@ -114,8 +114,8 @@ Synthesise a built-in test signal (four seconds of a plucked bass line, a
 strummed chord, a kick drum and a hand-clap, 48 kHz stereo) and render it
 through five contrasting factory programs. Writes into DIR (default
 ./ferrovox-demo/, created if missing) the signal as input.wav and, per program,
-a 32-bit float WAV file and a PNG picture of waveforms and spectra, and prints
-the summary of every render.
+a 16-bit WAV file that any audio player plays and a PNG picture of waveforms
+and spectra, and prints the summary of every render.
 
 Options:
 )";
