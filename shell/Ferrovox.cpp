@@ -78,7 +78,7 @@ void Ferrovox::setParameter(int32_t index, float x) noexcept
 {
     if (isParameterIndex(index))
     {
-        programs[currentProgram].storeValue(index, x);
+        programs[getProgram()].storeValue(index, x);
         parameters.setNormalised(index, x);
         routeParameter(index, x);
     }
@@ -98,21 +98,22 @@ float Ferrovox::getParameter(int32_t index) noexcept
 void Ferrovox::setProgram(int32_t program) noexcept
 {
     if (!isProgramIndex(program)) return;
-    currentProgram = program;
+    AudioEffectX::setProgram(program);
     for (int i = 0; i < kNumParameters; ++i)
         setParameter(i, programs[program].value(i));
 }
 
 void Ferrovox::setProgramName(const char* name) noexcept
 {
-    kq_copyText(programs[currentProgram].name, name, kVstMaxProgNameLen);
+    kq_copyText(programs[getProgram()].name, name, kVstMaxProgNameLen);
 }
 
 void Ferrovox::getProgramName(char* name) noexcept
 {
-    const char* stored = programs[currentProgram].name;
+    const int32_t program = getProgram();
+    const char* stored = programs[program].name;
     if (std::strcmp(stored, kUnnamedProgram) == 0)
-        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, currentProgram + 1);
+        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, program + 1);
     else
         kq_copyText(name, stored, kVstMaxProgNameLen - 1);
 }
