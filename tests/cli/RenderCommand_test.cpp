@@ -198,6 +198,18 @@ TEST_F(RenderCommand, ReadsWavAiffFlacAndOggAtTheirOwnRate)
     }
 }
 
+TEST_F(RenderCommand, AnInterruptedRenderFailsAndLeavesNoOutput)
+{
+    // A minute at 96 kHz in one-frame blocks, plus a minute of tail: far longer than the wait below.
+    std::string error;
+    ASSERT_TRUE(SoundFile::write(path("in.wav"), testSignal(96000.0, 1, 60.0), SoundFile::Bits::pcm16, error));
+    const ToolResult result =
+        run({"render", path("in.wav"), path("out.wav"), "--block", "1", "--tail", "60", "-q"}, true, 300);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "ferrovox: interrupted\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"in.wav"});
+}
+
 TEST_F(RenderCommand, PlotWritesAPngPicture)
 {
     const std::string in = writeSignal("in.wav", testSignal(48000.0, 2, 0.3));
@@ -299,6 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "unsupported audio file '$DIR/six.wav': 6 channels, Ferrovox takes mono or stereo", 1},
         ErrorCase{"OutputFormat", {"$DIR/in.wav", "$DIR/out.mp3"},
                   "unsupported output format '$DIR/out.mp3': use .wav, .aiff, .flac or .ogg", 1},
+        ErrorCase{"MissingOutputFolder", {"$DIR/in.wav", "$DIR/none/out.wav"},
+                  "cannot write '$DIR/none/out.wav': No such file or directory", 1},
         ErrorCase{"FlacFloat", {"$DIR/in.wav", "$DIR/out.flac", "--bits", "32"},
                   "FLAC holds 16 or 24 bits, not 32-bit float: '$DIR/out.flac'", 1},
         ErrorCase{"UnknownParameter", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Volume=0.5"},

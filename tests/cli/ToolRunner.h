@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -43,7 +45,8 @@ public:
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
     /// Runs ferrovox with the arguments; the plug-in is named with --plugin unless `withPlugin` is false.
-    ToolResult run(std::vector<std::string> args, bool withPlugin = true) const
+    /// With `interruptAfterMs` > 0 the process gets SIGINT after that many milliseconds.
+    ToolResult run(std::vector<std::string> args, bool withPlugin = true, int interruptAfterMs = 0) const
     {
         if (withPlugin && !args.empty())
             args.insert(args.begin() + 1, {"--plugin", FERROVOX_PLUGIN_PATH});
@@ -64,6 +67,11 @@ public:
         if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0)
         {
             int status = 0;
+            if (interruptAfterMs > 0)
+            {
+                usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
+                kill(pid, SIGINT);
+            }
             waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
