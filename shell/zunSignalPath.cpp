@@ -302,9 +302,12 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
 
 zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager) const noexcept
 {
-    const zunMeterLevels followers{lowMeter.getValue(), midMeter.getValue(), highMeter.getValue()};
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const zunMeterLevels followers{shownLowMeter.load(relaxed), shownMidMeter.load(relaxed),
+                                   shownHighMeter.load(relaxed)};
     if (static_cast<int>(manager.getReal(kParamMode)) == kModeSeries) return followers;
-    return {followers.low * lowGain, followers.mid * midGain, followers.high * highGain};
+    return {followers.low * shownLowGain.load(relaxed), followers.mid * shownMidGain.load(relaxed),
+            followers.high * shownHighGain.load(relaxed)};
 }
 
 void zunSignalPath::process(const float* const* inputs, float* const* outputs, int sampleFrames,
@@ -465,4 +468,12 @@ template <int channels> void zunSignalPath::controlTick() noexcept
     highPeak = 0.0f;
     lowPeak = 0.0f;
     midPeak = 0.0f;
+
+    constexpr auto relaxed = std::memory_order_relaxed;
+    shownLowMeter.store(lowMeter.getValue(), relaxed);
+    shownMidMeter.store(midMeter.getValue(), relaxed);
+    shownHighMeter.store(highMeter.getValue(), relaxed);
+    shownLowGain.store(lowGain, relaxed);
+    shownMidGain.store(midGain, relaxed);
+    shownHighGain.store(highGain, relaxed);
 }

@@ -168,5 +168,11 @@ private:
         path.highPeak = 0.0f;
         path.lowPeak = 0.0f;
         path.midPeak = 0.0f;
+        path.shownLowMeter = path.lowMeter.getValue();
+        path.shownMidMeter = path.midMeter.getValue();
+        path.shownHighMeter = path.highMeter.getValue();
+        path.shownLowGain = path.lowGain;
+        path.shownMidGain = path.midGain;
+        path.shownHighGain = path.highGain;
     }
 };

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <thread>
 
 // Every allocation of the test binary is counted, so a test can prove the audio path makes none. Under
 // AddressSanitizer the sanitizer owns the allocation functions, and the count is left out.
@@ -553,4 +554,46 @@ std::vector<BurstCase> burstCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEngineAndMode, SignalPathBadInput, ::testing::ValuesIn(burstCases()));
+} // namespace
+
+// Also run under ThreadSanitizer (scripts/test-stages/30-tsan.sh selects "*Threads.*"): the settings the
+// frame itself carries across threads (smoother targets, mode, meter levels) are set and read on another
+// thread than the audio thread without a data race.
+namespace
+{
+TEST(SignalPathThreads, SettingsAndMetersOnTheEditorThreadWhileTheAudioThreadProcesses)
+{
+    zunParameterManager manager;
+    zunSignalPath path;
+    zunApplyProgram(path, manager, zunFactoryPrograms[40].values);
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            const zunStereoBuffer input = zunTestSignal(256);
+            std::vector<float> left(256), right(256);
+            const float* in[2] = {input.left.data(), input.right.data()};
+            float* out[2] = {left.data(), right.data()};
+            while (!done.load(std::memory_order_relaxed))
+            {
+                path.process(in, out, 256, 2, 2, manager);
+                blocks.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    const int smoothed[] = {kParamHiXOver, kParamLoXOver, kParamHiGain, kParamMidGain, kParamLoGain,
+                            kParamHiActive, kParamMidActive, kParamLoActive, kParamMode, kParamFiltFreq,
+                            kParamInput, kParamOutput, kParamCompress};
+    float sum = 0.0f;
+    for (int i = 0; i < 2000 || blocks.load() < 50; ++i)
+    {
+        const int index = smoothed[i % std::size(smoothed)];
+        zunApply(path, manager, index, static_cast<float>((i * 37) % 101) / 100.0f);
+        const zunMeterLevels levels = path.getMeterLevels(manager);
+        sum += levels.low + levels.mid + levels.high;
+    }
+    done = true;
+    audio.join();
+    EXPECT_TRUE(std::isfinite(sum));
+}
 } // namespace
