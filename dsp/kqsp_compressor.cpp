@@ -40,46 +40,42 @@ void kqsp_compressor::setSampleRate(float rateHz) noexcept
 
 void kqsp_compressor::setRatio(float newRatio) noexcept
 {
+    if (newRatio == ratio) return;
     ratio = newRatio;
     slope = 1.0f / ratio - 1.0f;
 }
 
 void kqsp_compressor::setThreshold(float thresholdDb) noexcept
 {
-    if (thresholdDb == threshold)
-        return;
+    if (thresholdDb == threshold) return;
     threshold = thresholdUsed = thresholdDb;
     updateQuietEnvelope();
 }
 
 void kqsp_compressor::setInputGain(float gainDb) noexcept
 {
-    if (gainDb == inputGainDb)
-        return;
+    if (gainDb == inputGainDb) return;
     inputGainDb = gainDb;
     inputGain = linearGain(gainDb);
 }
 
 void kqsp_compressor::setOutputGain(float gainDb) noexcept
 {
-    if (gainDb == outputGainDb)
-        return;
+    if (gainDb == outputGainDb) return;
     outputGainDb = gainDb;
     outputGain = linearGain(gainDb);
 }
 
 void kqsp_compressor::setAttack(float seconds) noexcept
 {
-    if (seconds == attackTime)
-        return;
+    if (seconds == attackTime) return;
     attackTime = seconds;
     attackCoefficient = timeCoefficient(seconds, sampleRate);
 }
 
 void kqsp_compressor::setRelease(float seconds) noexcept
 {
-    if (seconds == releaseTime)
-        return;
+    if (seconds == releaseTime) return;
     releaseTime = seconds;
     releaseCoefficient = timeCoefficient(seconds, sampleRate);
 }
@@ -88,5 +84,6 @@ void kqsp_compressor::updateQuietEnvelope() noexcept
 {
     // Near the -100 dB floor the floored level may already reach the threshold: no skipping there.
     const double quietLevelDb = static_cast<double>(thresholdUsed) - quietMarginDb;
-    quietEnvelope = quietLevelDb > floorLevelDb + 1.0 ? static_cast<float>(std::pow(10.0, quietLevelDb / 20.0)) : 0.0f;
+    quietEnvelope =
+        quietLevelDb > floorLevelDb + 1.0 ? static_cast<float>(std::pow(10.0, quietLevelDb / 20.0)) : 0.0f;
 }

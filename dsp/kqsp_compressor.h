@@ -58,9 +58,9 @@ private:
         envelope = env;
         // Below the threshold the reduction is 0 and its gain exactly 1; quietEnvelope lies safely under
         // the envelope whose level reaches the threshold, so skipping the logarithm there changes no bit.
-        if (env < quietEnvelope)
-            return 1.0f;
-        const float level = static_cast<float>(20.0 * std::log10(static_cast<double>(std::max(env, envelopeFloor))));
+        if (env < quietEnvelope) return 1.0f;
+        const float level =
+            static_cast<float>(20.0 * std::log10(static_cast<double>(std::max(env, envelopeFloor))));
         const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
         return static_cast<float>(std::pow(10.0, static_cast<double>(reduction / 20.0f)));
     }

@@ -9,16 +9,14 @@ void kqsp_filter::setSampleRate(float rateHz) noexcept
 
 void kqsp_filter::setFrequency(float hz) noexcept
 {
-    if (hz == frequencyHz)
-        return;
+    if (hz == frequencyHz) return;
     frequencyHz = hz;
     updateCoefficients();
 }
 
 void kqsp_filter::setQ(float newQ) noexcept
 {
-    if (newQ == q)
-        return;
+    if (newQ == q) return;
     q = newQ;
     updateCoefficients();
 }

@@ -28,20 +28,11 @@ void kqsp_filter_kq_moog::reset() noexcept
     out1 = out2 = out3 = out4 = 0.0;
 }
 
-void kqsp_filter_kq_moog::setFrequency(float hz) noexcept
-{
-    if (hz == frequencyHz)
-        return;
-    frequencyHz = hz;
-    updateCoefficients();
-}
-
 void kqsp_filter_kq_moog::setQ(float r) noexcept
 {
     // k = 0.4 r, formed as r * 0.1 * 4 in double and rounded to a float.
     const float k = static_cast<float>(r * 0.1 * 4.0);
-    if (k == q)
-        return;
+    if (k == q) return;
     q = k;
     inputDrive = 2.0 + 0.75 * q;
     updateFeedback();

@@ -45,13 +45,12 @@ public:
         out4 = stage4;
         return static_cast<float>(stage4);
     }
-    /// Cutoff in Hz; an unchanged value does nothing. Limited inside to the stable range (see the .cpp).
-    void setFrequency(float hz) noexcept override;
     /// Resonance: k = 0.4 * r; an unchanged k does nothing.
     void setQ(float r) noexcept override;
     /// setQ(10.5 * v), so the "FiltResn" range 0..1 gives k = 0..4.2.
     void setQNormalised(float normalisedValue) noexcept override;
-    /// Recomputes fc, f, fb, g and f4 from the stored cutoff and the present rate.
+    /// Recomputes fc, f, fb, g and f4 from the stored cutoff in Hz (kept within the stable range, see
+    /// the .cpp) and the present rate; setFrequency calls it for a changed cutoff.
     void updateCoefficients() noexcept override;
 
     State getState() const noexcept { return {in1, in2, in3, in4, out1, out2, out3, out4}; }
@@ -70,6 +69,7 @@ private:
     void updateFeedback() noexcept;
 
     static inline std::atomic<double> denormalOffset{1e-05};
+    static_assert(std::atomic<double>::is_always_lock_free);
 
     double fc = 0.0;
     double in1 = 0.0, in2 = 0.0, in3 = 0.0, in4 = 0.0;

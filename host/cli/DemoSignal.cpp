@@ -32,23 +32,27 @@ private:
     uint32_t state = 0x1234567u;
 };
 
-// A plucked string (Karplus-Strong): a noise burst circulating through a delay line of one period with
-// a two-point average, which loses the high partials first, as a real string does.
-void addPluck(std::vector<double>& out, double startSeconds, double hz, double gain, double decay, Noise& noise)
+// A plucked string (Karplus-Strong): a burst of noise, smoothed by `softness` 0..1, circulating through a
+// delay line of one period with a two-point average, which loses the high partials first as a real
+// string does. The note is damped over its last 20 ms, as a fretting hand mutes it.
+void addPluck(std::vector<double>& out, double startSeconds, double hz, double gain, double lengthSeconds,
+              double softness, Noise& noise)
 {
     const auto start = static_cast<std::size_t>(startSeconds * kSampleRateHz);
     const auto period = static_cast<std::size_t>(std::max(2.0, kSampleRateHz / hz));
     std::vector<double> line(period);
+    double smoothed = 0.0;
     for (auto& value : line)
-        value = noise.next();
-    const auto length = static_cast<std::size_t>(1.6 * kSampleRateHz);
+        value = smoothed += (1.0 - softness) * (noise.next() - smoothed);
+    const auto length = static_cast<std::size_t>(lengthSeconds * kSampleRateHz);
+    const double muteFrames = 0.02 * kSampleRateHz;
     for (std::size_t n = 0, i = 0; n < length && start + n < out.size(); ++n)
     {
         const std::size_t next = (i + 1) % period;
         const double value = line[i];
-        line[i] = decay * 0.5 * (line[i] + line[next]);
+        line[i] = 0.998 * 0.5 * (line[i] + line[next]);
         i = next;
-        out[start + n] += gain * value;
+        out[start + n] += gain * value * std::min(1.0, static_cast<double>(length - n) / muteFrames);
     }
 }
 
@@ -94,7 +98,7 @@ AudioBuffer DemoSignal::make()
     const int bassNotes[] = {28, 28, 40, 28, 31, 31, 43, 31, 33, 33, 45, 33, 26, 26, 38, 38};
     const double eighth = kBeatSeconds / 2.0;
     for (int i = 0; i < 16; ++i)
-        addPluck(bass, i * eighth, noteHz(bassNotes[i]), 0.9, 0.996, noise);
+        addPluck(bass, i * eighth, noteHz(bassNotes[i]), 1.0, 0.95 * eighth, 0.8, noise);
 
     // Chord: E minor 9 strummed on beat 1 and again on beat 3 of the second bar, spread across the stereo field.
     const int chord[] = {52, 55, 59, 62, 66};
@@ -103,14 +107,14 @@ AudioBuffer DemoSignal::make()
         {
             const double pan = i / 4.0;
             std::vector<double>& side = pan < 0.5 ? chordLeft : chordRight;
-            addPluck(side, strumStart + 0.012 * i, noteHz(chord[i]), 0.35, 0.9993, noise);
-            addPluck(pan < 0.5 ? chordRight : chordLeft, strumStart + 0.012 * i + 0.004, noteHz(chord[i]), 0.15,
-                     0.9993, noise);
+            addPluck(side, strumStart + 0.012 * i, noteHz(chord[i]), 0.3, 1.4, 0.3, noise);
+            addPluck(pan < 0.5 ? chordRight : chordLeft, strumStart + 0.012 * i + 0.004, noteHz(chord[i]), 0.12,
+                     1.4, 0.3, noise);
         }
 
     for (int beat = 0; beat < 8; ++beat)
     {
-        addKick(drums, beat * kBeatSeconds, 0.8);
+        addKick(drums, beat * kBeatSeconds, 1.0);
         if (beat % 2 == 1)
             addClap(drums, beat * kBeatSeconds, 0.35, noise);
     }

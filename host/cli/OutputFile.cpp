@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 OutputFile::OutputFile(std::string targetPath) : target(std::move(targetPath)) {}
@@ -23,6 +24,10 @@ bool OutputFile::create(std::string& error)
         error = "cannot write '" + target + "': " + std::strerror(errno);
         return false;
     }
+    // mkstemp makes the file private; give it the permissions a newly created file normally gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
     tempPath = pattern;
     return true;

@@ -133,7 +133,17 @@ bool SoundFile::read(const std::string& path, AudioBuffer& audio, std::string& e
 
 bool SoundFile::checkWritable(const std::string& path, Bits bits, std::string& error)
 {
-    return formatFor(path, bits, error) != 0;
+    if (formatFor(path, bits, error) == 0)
+        return false;
+    // Find out before a long render that its result could not be written.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (access(folder.c_str(), W_OK) != 0)
+    {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool SoundFile::write(const std::string& path, const AudioBuffer& audio, Bits bits, std::string& error)

@@ -22,7 +22,8 @@ public:
     /// Reads the whole file into `audio`; on failure returns false and sets `error`.
     static bool read(const std::string& path, AudioBuffer& audio, std::string& error);
 
-    /// Checks that the extension of `path` names a format that holds `bits`; sets `error` if not.
+    /// Checks that the extension of `path` names a format that holds `bits` and that its folder is
+    /// writable; sets `error` if not.
     static bool checkWritable(const std::string& path, Bits bits, std::string& error);
 
     /// Writes `audio` to `path` in the format of its extension (.wav, .aif/.aiff, .flac, .ogg).
