@@ -3,6 +3,7 @@
 // share. Leaf classes supply the shaping function as their process. Same threading as every block.
 
 #include "dsp/kqsp_block.h"
+#include "dsp/kqsp_relaxed.h"
 
 class kqsp_distort : public kqsp_block
 {
@@ -17,5 +18,5 @@ public:
 protected:
     kqsp_distort() = default;
 
-    float drive = 1.0f;
+    kqsp_relaxed<float> drive = 1.0f;
 };

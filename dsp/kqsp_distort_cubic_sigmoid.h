@@ -4,6 +4,7 @@
 // is cut to 1 above 0.7631. Memoryless; audio thread.
 
 #include "dsp/kqsp_distort.h"
+#include "dsp/kqsp_relaxed.h"
 
 class kqsp_distort_cubic_sigmoid final : public kqsp_distort
 {
@@ -16,5 +17,5 @@ public:
     float getMix() const noexcept { return mix; }
 
 private:
-    float mix = 0.0f;
+    kqsp_relaxed<float> mix = 0.0f;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // Base of the filter blocks (biquad sections, crossover, ladder): a cutoff in Hz and a Q (for the
 // ladder: its resonance). Setters ignore an unchanged value, so the frame can re-apply smoothed values
-// every control tick for nothing. Audio or main thread under the host's serialisation.
+// every control tick for nothing. Audio or main thread under the host's serialisation; the ladder's
+// resonance may also change from a parameter thread while audio runs, so Q is a relaxed atomic.
 
 #include "dsp/kqsp_block.h"
+#include "dsp/kqsp_relaxed.h"
 
 class kqsp_filter : public kqsp_block
 {
@@ -26,5 +28,5 @@ public:
 
 protected:
     float frequencyHz;
-    float q;
+    kqsp_relaxed<float> q;
 };

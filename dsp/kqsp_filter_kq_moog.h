@@ -74,9 +74,11 @@ private:
     double fc = 0.0;
     double in1 = 0.0, in2 = 0.0, in3 = 0.0, in4 = 0.0;
     double out1 = 0.0, out2 = 0.0, out3 = 0.0, out4 = 0.0;
-    double f = 0.0;
-    double fb = 0.0;
+    // The resonance (setQ) may change on a parameter thread while the audio thread runs and retunes:
+    // what both sides touch is relaxed atomic.
+    kqsp_relaxed<double> f = 0.0;
+    kqsp_relaxed<double> fb = 0.0;
     double g = 0.0;
     double f4 = 0.0;
-    double inputDrive = 2.0; // 2 + 0.75 k, formed when k changes
+    kqsp_relaxed<double> inputDrive = 2.0; // 2 + 0.75 k, formed when k changes
 };

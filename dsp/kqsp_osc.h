@@ -3,6 +3,8 @@
 // positions. The "RingMod" engine's modulator. Settings arrive as numbered messages; the frequency
 // message reads the system sample-rate record at that moment. Tick runs on the audio thread.
 
+#include "dsp/kqsp_relaxed.h"
+
 #include <cstdint>
 
 struct kqsp_osc
@@ -24,9 +26,9 @@ struct kqsp_osc
     /// Advances one sample and returns the interpolated table value. Audio thread.
     float tick() noexcept;
 
-    float frequency = 0.0f;        ///< Hz
+    kqsp_relaxed<float> frequency = 0.0f; ///< Hz
     float phase = 0.0f;            ///< table position, 0 ≤ phase < 512
-    float increment = 0.0f;        ///< table positions per sample
+    kqsp_relaxed<float> increment = 0.0f; ///< table positions per sample
     float table[kTableSize] = {};  ///< one cycle
     float polarity = 1.0f;         ///< +1 or −1
     std::int32_t waveform = 0;     ///< waveform number

@@ -4,6 +4,7 @@
 // knob 3 "SHAPE" the shape gain 1 … 3. The oscillator phase survives engine switches; audio thread.
 
 #include "dsp/kqsp_osc.h"
+#include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
 class zunAM final : public zunDistortEngine
@@ -29,7 +30,7 @@ private:
     kqsp_osc oscillator;
     float upperLimit = 1.0f;
     float lowerLimit = -1.0f;
-    float shapeGain = 1.0f;
+    kqsp_relaxed<float> shapeGain = 1.0f;
     float lastModulator = 0.0f;
-    float amount = 0.0f;
+    kqsp_relaxed<float> amount = 0.0f;
 };

@@ -2,6 +2,7 @@
 // "Clip" (type 4): an amplifier into an asymmetric hard limiter. Knob 1 "GAIN" 1 … 10, knob 2 "LO" the
 // negative limit 0 … −1, knob 3 "HI" the positive limit 0 … 1. Memoryless; audio thread for process.
 
+#include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
 class zunClip final : public zunDistortEngine
@@ -20,8 +21,8 @@ public:
     float getUpperLimit() const noexcept { return upperLimit; }
 
 private:
-    float upperLimit = 0.9f;
-    float lowerLimit = -0.9f;
-    float gain = 1.0f;
+    kqsp_relaxed<float> upperLimit = 0.9f;
+    kqsp_relaxed<float> lowerLimit = -0.9f;
+    kqsp_relaxed<float> gain = 1.0f;
     float lastOutput = 0.0f;
 };

@@ -4,6 +4,7 @@
 // 24-bit sample (0 clears none), knob 3 "ERR" refreshes the error word every 1 … 101 samples. Keeps its
 // hold and error state across engine switches; audio thread for process.
 
+#include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
 #include <cstdint>
@@ -29,14 +30,14 @@ public:
     float getRate() const noexcept { return rate; }
 
 private:
-    std::int32_t shift = 0;
+    kqsp_relaxed<std::int32_t> shift = 0;
     float lastOutput = 0.0f;
-    std::int32_t errorPeriod = 100;
+    kqsp_relaxed<std::int32_t> errorPeriod = 100;
     std::int32_t errorCounter = 1;
     std::int32_t errorWord = 0;
-    float rate = 1.0f;
-    float holdPhase = 0.0f;
+    kqsp_relaxed<float> rate = 1.0f;
+    kqsp_relaxed<float> holdPhase = 0.0f;
     float heldSample = 0.0f;
     // Derived from shift: clearing the low bits equals an arithmetic shift right and back left.
-    std::uint32_t keepMask = ~std::uint32_t{0};
+    kqsp_relaxed<std::uint32_t> keepMask = ~std::uint32_t{0};
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The per-band distortion engine interface. The processing frame holds one engine of every type per band
 // and channel and calls the current one through this base, once per sample; knob values 0..1 arrive
-// through setKnob from parameter changes. Engines are never reset and never clamp knob values.
+// through setKnob from parameter changes. Engines are never reset and never clamp knob values. setKnob
+// runs on whichever thread changes a parameter while process runs on the audio thread, so the settings
+// it writes are relaxed atomics (kqsp_relaxed).
 
 #include "dsp/kqsp_block.h"
 

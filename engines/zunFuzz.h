@@ -2,6 +2,7 @@
 // "Fuzz" (type 1): drives the band into the stored transfer curve, read with linear interpolation.
 // Knob 1 "AMT" sets the drive from 1 to 1 + 10π. Memoryless; audio thread for process.
 
+#include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
 class zunFuzz final : public zunDistortEngine
@@ -18,7 +19,7 @@ public:
     float getAmount() const noexcept { return amount; }
 
 private:
-    float amount = 0.0f;
+    kqsp_relaxed<float> amount = 0.0f;
     float level = 1.0f;
     float lastOutput = 0.0f;
 };

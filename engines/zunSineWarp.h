@@ -2,6 +2,7 @@
 // "Warp" (type 5): a sine waveshaper that folds the band. Knob 1 "FREQ" sets k = 0.5 … 4.5 sine cycles
 // across the input range −1 … +1: gentle saturation at 0.5, nine folds at 4.5. One sine per sample.
 
+#include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
 class zunSineWarp final : public zunDistortEngine
@@ -21,7 +22,7 @@ public:
 private:
     static constexpr double kTwoPi = 6.283185307179586476925;
 
-    float cycles = 1.0f;
-    double angularFactor = kTwoPi;
+    kqsp_relaxed<float> cycles = 1.0f;
+    kqsp_relaxed<double> angularFactor = kTwoPi;
     float lastOutput = 0.0f;
 };
