@@ -144,9 +144,11 @@ void Ferrovox::getParameterName(int32_t index, char* text) noexcept
 int32_t Ferrovox::processEvents(VstEvents* events) noexcept
 {
     if (!events) return 1;
+    // The host's list runs past the two entries the record declares, so it is read through a pointer.
+    VstEvent* const* list = events->events;
     for (int32_t i = 0; i < events->numEvents; ++i)
     {
-        const VstEvent* event = events->events[i];
+        const VstEvent* event = list[i];
         if (!event || event->type != kVstMidiType) continue;
         const auto* midiEvent = reinterpret_cast<const VstMidiEvent*>(event);
         midi.handleMidiMessage(uint8_t(midiEvent->midiData[0]), uint8_t(midiEvent->midiData[1]),
