@@ -118,6 +118,8 @@ public:
     {
         if (effect)
             dispatch(effClose);
+        if (other)
+            other->dispatcher(other, effClose, 0, 0, nullptr, 0.0f);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -135,7 +137,7 @@ public:
 
     void run(FuzzBytes& in)
     {
-        switch (in.choose(21))
+        switch (in.choose(22))
         {
         case 0:
             effect->setParameter(effect, takeIndex(in, kParameterCount), takeFloat(in));
@@ -205,6 +207,9 @@ public:
             break;
         case 19:
             automateAll(in);
+            break;
+        case 20:
+            otherInstance(in);
             break;
         default:
             dispatch(effClose);
@@ -358,6 +363,33 @@ private:
         dispatch(opcode, index, value, in.choose(4) ? scratch.data() : nullptr, opt);
     }
 
+    /// A second instance of the process comes or goes. It shares the process-wide values (the system
+    /// sample-rate record, the ladders' anti-denormal value, the last learn controller): it starts at
+    /// a rate of its own and plays a block, while the first instance keeps its state.
+    void otherInstance(FuzzBytes& in)
+    {
+        if (other)
+        {
+            other->dispatcher(other, effClose, 0, 0, nullptr, 0.0f);
+            other = nullptr;
+            return;
+        }
+        other = pluginEntry(hostCallback);
+        FUZZ_CHECK(other != nullptr);
+        const float rate = in.choose(2) ? kSampleRates[in.choose(std::size(kSampleRates))] : takeFloat(in);
+        other->dispatcher(other, effSetSampleRate, 0, 0, nullptr, rate);
+        other->dispatcher(other, effMainsChanged, 0, 1, nullptr, 0.0f);
+        other->setParameter(other, takeIndex(in, kParameterCount), takeFloat(in));
+        constexpr int32_t kFrames = 64;
+        std::vector<float> left(kFrames, 0.25f), right(kFrames, -0.25f), outLeft(kFrames), outRight(kFrames);
+        float* inputs[] = {left.data(), right.data()};
+        float* outputs[] = {outLeft.data(), outRight.data()};
+        other->processReplacing(other, inputs, outputs, kFrames);
+        for (const std::vector<float>* channel : {&outLeft, &outRight})
+            for (float y : *channel)
+                FUZZ_CHECK(std::isfinite(y) && y >= -1.0f && y <= 1.0f);
+    }
+
     void automateAll(FuzzBytes& in)
     {
         const float value = takeFloat(in);
@@ -493,6 +525,7 @@ private:
     }
 
     AEffect* effect;
+    AEffect* other = nullptr;
     int32_t framesLeft = kFrameBudget;
 };
 

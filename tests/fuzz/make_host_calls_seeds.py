@@ -72,6 +72,10 @@ def raw_rate(hz):  # setSampleRate with a float outside the table of usual rates
     return u8(10) + u8(0) + u8(2) + struct.pack("<f", hz)
 
 
+def other_instance(rate_index):  # a second instance comes (at a rate of the table) or goes
+    return u8(20) + u8(1) + u8(rate_index) + index(21) + plain(0.3)
+
+
 def automate(value, step):
     return u8(19) + value + step
 
@@ -101,6 +105,9 @@ SEEDS = {
     "texts_and_names": start() + u8(14) + u8(7) + u8(8) + u8(0) + index(63) + u8(9) + u8(1) + index(25) +
         u8(6) + u8(len(LONG_NAME)) + LONG_NAME + u8(1),
     "process_before_resume": u8(0) + process(64, sine(plain(0.5))),
+    "second_instance_at_another_rate": start() + process(100, sine(plain(0.5))) + other_instance(10) +
+        set_param(20, special("1")) + set_param(18, plain(0.7)) + process(300, sine(plain(0.5))) + u8(20) +
+        process(100, sine(plain(0.5))),
     # Reproducers of findings: a knob value that is not a number reaching RingMod's oscillator, an engine
     # type value far outside 0..1, and an oscillator stepping more than its table at a low sample rate.
     "finding_ringmod_knob_not_a_number": start() + set_param(20, special("1")) + set_param(18, special("nan")) +
