@@ -56,10 +56,10 @@ struct ChannelRun
     bool thru[kNumBands]; // "Thru" passes its input bit for bit, so its call is skipped
 };
 
+/// Limits the input magnitude to kInputLimit; a not-a-number passes and is caught at the next tick.
 inline float limitInput(float x) noexcept
 {
-    return std::min(std::max(x, -kInputLimit),
-                    kInputLimit); // a not-a-number passes and is caught at the tick
+    return std::min(std::max(x, -kInputLimit), kInputLimit);
 }
 
 /// Full-scale limit; a not-a-number becomes 0.
