@@ -16,7 +16,7 @@ namespace
 constexpr float kRateHz = 44100.0f;
 constexpr int kBlockFrames = 512;
 constexpr int kMultiInit = 0;
-constexpr int kMostExpensive = 32; // "Series - Grindhaus", by BM_EveryProgram
+constexpr int kMostExpensive = 37; // "Series - Superwarp", by BM_EveryProgram
 constexpr int kSeriesProgram = 38; // "Series - Triple Ring"
 
 intptr_t versionOnlyHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
