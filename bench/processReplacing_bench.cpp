@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,9 +52,11 @@ void runProgram(benchmark::State& state, int program, int blockFrames, audioMast
         right[i] = 0.4f * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
     }
     int position = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        if (position + blockFrames > frames) position = 0;
+        if (position + blockFrames > frames)
+            position = 0;
         float* in[2] = {left.data() + position, right.data() + position};
         float* out[2] = {outLeft.data(), outRight.data()};
         effect->processReplacing(in, out, blockFrames);
@@ -62,10 +65,10 @@ void runProgram(benchmark::State& state, int program, int blockFrames, audioMast
         benchmark::ClobberMemory();
         position += blockFrames;
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double processed = static_cast<double>(state.iterations()) * blockFrames;
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(processed * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_realtime"] = benchmark::Counter(processed / kRateHz, benchmark::Counter::kIsRate);
+    state.counters["ns_per_frame"] = seconds * 1e9 / processed;
+    state.counters["x_realtime"] = processed / kRateHz / seconds;
 }
 
 void BM_MultiInit(benchmark::State& state)

@@ -80,10 +80,10 @@ inline bool isSeriesMode(float realValue) noexcept
     return realValue >= kModeSeries && realValue < kModeSeries + 1;
 }
 
+/// Limits the input magnitude to kInputLimit; a not-a-number passes and is caught at the next tick.
 inline float limitInput(float x) noexcept
 {
-    return std::min(std::max(x, -kInputLimit),
-                    kInputLimit); // a not-a-number passes and is caught at the tick
+    return std::min(std::max(x, -kInputLimit), kInputLimit);
 }
 
 /// Full-scale limit; a not-a-number becomes 0.

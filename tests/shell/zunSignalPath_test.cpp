@@ -681,9 +681,9 @@ TEST(SignalPathThreads, SettingsAndMetersOnTheEditorThreadWhileTheAudioThreadPro
                 blocks.fetch_add(1, std::memory_order_relaxed);
             }
         });
-    const int smoothed[] = {kParamHiXOver, kParamLoXOver, kParamHiGain, kParamMidGain, kParamLoGain,
-                            kParamHiActive, kParamMidActive, kParamLoActive, kParamMode, kParamFiltFreq,
-                            kParamInput, kParamOutput, kParamCompress};
+    const int smoothed[] = {kParamHiXOver,  kParamLoXOver,   kParamHiGain,   kParamMidGain, kParamLoGain,
+                            kParamHiActive, kParamMidActive, kParamLoActive, kParamMode,    kParamFiltFreq,
+                            kParamInput,    kParamOutput,    kParamCompress};
     float sum = 0.0f;
     for (int i = 0; i < 2000 || blocks.load() < 50; ++i)
     {
