@@ -342,14 +342,15 @@ private:
         }
     }
 
-    /// Any opcode but effClose and effEditOpen (which needs a window of the host), with any arguments
-    /// and a scratch buffer or no pointer.
+    /// Any opcode with any arguments and a scratch buffer or no pointer; but not effClose, effEditOpen
+    /// (which needs a window of the host) and effProcessEvents (whose pointer must be an event list,
+    /// made by processEvents), for which a scratch buffer breaks the interface rather than tests it.
     void rawRequest(FuzzBytes& in)
     {
         int32_t opcode = in.take<int32_t>();
         if (in.choose(2))
             opcode = static_cast<int32_t>(in.choose(80));
-        if (opcode == effClose || opcode == effEditOpen)
+        if (opcode == effClose || opcode == effEditOpen || opcode == effProcessEvents)
             return;
         const auto index = in.take<int32_t>();
         const auto value = in.take<intptr_t>();
