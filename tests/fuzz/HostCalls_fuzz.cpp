@@ -1,11 +1,13 @@
 // Fuzz target: sequences of host calls into a fresh instance, made only through the AEffect record as
-// a host makes them: Ferrovox.so is loaded with dlopen and every instance comes from its VSTPluginMain. The input is read as commands: dispatcher opcodes with any index, value, buffer
-// and option, setParameter/getParameter with any index and any float (not-a-number and infinities
-// included), processReplacing with up to kMostFrames frames of any sample values, MIDI event lists,
-// program changes and renames, suspend/resume, sample-rate and block-size changes, and raw opcodes.
-// Buffers are exactly as long as the interface promises, so AddressSanitizer sees any overrun.
-// Properties: every output sample is finite and within -1..1, every text answer is terminated inside
-// its buffer, and out-of-range requests answer 0. The editor window is never opened (no display).
+// a host makes them: Ferrovox.so is loaded with dlopen and every instance comes from its VSTPluginMain.
+// The input is read as commands: dispatcher opcodes with any index, value, buffer and option,
+// setParameter/getParameter with any index and any float (not-a-number and infinities included),
+// processReplacing with up to kMostFrames frames of any sample values, MIDI event lists, program
+// changes and renames, suspend/resume, sample-rate and block-size changes, raw opcodes, and a second
+// instance beside the first. Buffers are exactly as long as the interface promises, so
+// AddressSanitizer sees any overrun. Properties: every output sample is finite and within -1..1, every
+// text answer is terminated inside its buffer, and out-of-range requests answer 0. The editor window is
+// never opened (no display).
 
 #include "shell/vstInterface.h"
 #include "tests/fuzz/FuzzBytes.h"
