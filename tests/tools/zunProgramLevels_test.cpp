@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -40,6 +41,24 @@ std::vector<int> designedPrograms()
 }
 
 INSTANTIATE_TEST_SUITE_P(FiftySix, DesignedProgram, ::testing::ValuesIn(designedPrograms()));
+
+// The fuzz rests at a small offset on silent input; the gains after it must not lift that into a DC
+// the musician hears as a thump at the transport's start and stop. Both processing forms.
+class DesignedProgramOnSilence : public ::testing::TestWithParam<std::tuple<int, zunOutputForm>>
+{
+};
+
+TEST_P(DesignedProgramOnSilence, OutputStaysBelowMinusSixtyDbfsOnceSettled)
+{
+    const auto [program, form] = GetParam();
+    const double peak = zunMeasureIdle(program, form);
+    EXPECT_LE(peak, kLoudestIdleOutput)
+        << zunFactoryPrograms[program].name << ": " << zunDbfs(peak) << " dBFS";
+}
+
+INSTANTIATE_TEST_SUITE_P(FiftySix, DesignedProgramOnSilence,
+                         ::testing::Combine(::testing::ValuesIn(designedPrograms()),
+                                            ::testing::Values(zunOutputForm::stereo, zunOutputForm::mono)));
 
 TEST(ZunProgramLevels, FiftySixProgramsAreDesignedAndEightGiven)
 {
