@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +49,13 @@ class DesignedProgramOnSilence : public ::testing::TestWithParam<std::tuple<int,
 {
 };
 
+std::string silenceCaseName(const ::testing::TestParamInfo<DesignedProgramOnSilence::ParamType>& info)
+{
+    const int program = std::get<0>(info.param);
+    const bool stereo = std::get<1>(info.param) == zunOutputForm::stereo;
+    return "Program" + std::to_string(program) + (stereo ? "Stereo" : "Mono");
+}
+
 TEST_P(DesignedProgramOnSilence, OutputStaysBelowMinusSixtyDbfsOnceSettled)
 {
     const auto [program, form] = GetParam();
@@ -58,7 +66,16 @@ TEST_P(DesignedProgramOnSilence, OutputStaysBelowMinusSixtyDbfsOnceSettled)
 
 INSTANTIATE_TEST_SUITE_P(FiftySix, DesignedProgramOnSilence,
                          ::testing::Combine(::testing::ValuesIn(designedPrograms()),
-                                            ::testing::Values(zunOutputForm::stereo, zunOutputForm::mono)));
+                                            ::testing::Values(zunOutputForm::stereo, zunOutputForm::mono)),
+                         silenceCaseName);
+
+TEST(ZunProgramLevels, IdleMeasureSeesTheFuzzRestLevelInBothForms)
+{
+    // The fuzz's rest level on silence is small but not zero, so a render that never ran would show here.
+    constexpr int kTripleFuzz = 21;
+    for (zunOutputForm form : {zunOutputForm::stereo, zunOutputForm::mono})
+        EXPECT_GT(zunMeasureIdle(kTripleFuzz, form), kLoudestIdleOutput / 10.0);
+}
 
 TEST(ZunProgramLevels, FiftySixProgramsAreDesignedAndEightGiven)
 {
