@@ -1,0 +1,113 @@
+#pragma once
+// Base of a VST 2.4 effect: fills the AEffect record the host drives and turns the host's requests into
+// virtual calls. This is the host boundary: opcodes are converted and pointers and ranges checked here,
+// once, so the effect's own operations trust their arguments. Requests come on the host's main thread,
+// except processReplacing (audio thread) and setParameter/getParameter (any thread).
+
+#include "shell/AEffEditor.h"
+#include "shell/vstInterface.h"
+
+#include <cstdint>
+#include <memory>
+
+class AudioEffect
+{
+public:
+    /// A record for numPrograms programs and numParams parameters, 1 input, 1 output, no flags yet;
+    /// sample rate 44100 Hz, block size 1024, program 0.
+    AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams) noexcept;
+    AudioEffect(const AudioEffect&) = delete;
+    AudioEffect& operator=(const AudioEffect&) = delete;
+    /// Deletes the editor, if there is one.
+    virtual ~AudioEffect();
+
+    /// One host request, converted and checked; every opcode not handled answers 0.
+    virtual intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) noexcept;
+
+    virtual void open() noexcept {}
+    virtual void close() noexcept {}
+    /// The host switches processing off.
+    virtual void suspend() noexcept {}
+    /// The host switches processing on.
+    virtual void resume() noexcept {}
+    virtual void setSampleRate(float rateHz) noexcept { sampleRate = rateHz; }
+    /// Only stored: the effect processes blocks of any length.
+    virtual void setBlockSize(int32_t frames) noexcept { blockSize = frames; }
+
+    /// Audio thread: sampleFrames > 0 frames from the input to the output channel arrays.
+    virtual void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept = 0;
+    /// Not offered (no effFlagsCanDoubleReplacing): does nothing.
+    virtual void processDoubleReplacing(double** inputs, double** outputs, int32_t sampleFrames) noexcept;
+
+    /// Normalised 0..1 value; the index may lie outside the parameter range. Any thread.
+    virtual void setParameter(int32_t index, float value) noexcept
+    {
+        (void)index;
+        (void)value;
+    }
+    /// Normalised 0..1 value of index 0..numParams-1. Any thread.
+    virtual float getParameter(int32_t index) noexcept
+    {
+        (void)index;
+        return 0.0f;
+    }
+    /// setParameter, then tells the host (audioMasterAutomate) that the user changed the value.
+    virtual void setParameterAutomated(int32_t index, float value) noexcept;
+
+    /// Program 0..numPrograms-1 becomes current.
+    virtual void setProgram(int32_t program) noexcept { currentProgram = program; }
+    virtual int32_t getProgram() noexcept { return currentProgram; }
+    /// The current program's name from a host text of at most kVstMaxProgNameLen characters.
+    virtual void setProgramName(const char* name) noexcept { (void)name; }
+    /// The current program's name into a host buffer of kVstMaxProgNameLen bytes.
+    virtual void getProgramName(char* name) noexcept { name[0] = 0; }
+
+    /// Texts of index 0..numParams-1 into host buffers of kVstMaxParamStrLen + 1 bytes.
+    virtual void getParameterLabel(int32_t index, char* label) noexcept
+    {
+        (void)index;
+        label[0] = 0;
+    }
+    virtual void getParameterDisplay(int32_t index, char* text) noexcept
+    {
+        (void)index;
+        text[0] = 0;
+    }
+    virtual void getParameterName(int32_t index, char* text) noexcept
+    {
+        (void)index;
+        text[0] = 0;
+    }
+
+    AEffect* getAeffect() noexcept { return &cEffect; }
+    AEffEditor* getEditor() const noexcept { return editor.get(); }
+    /// Takes ownership of the editor; sets effFlagsHasEditor exactly when there is one.
+    void setEditor(std::unique_ptr<AEffEditor> newEditor) noexcept;
+
+    void setNumInputs(int32_t inputs) noexcept { cEffect.numInputs = inputs; }
+    void setNumOutputs(int32_t outputs) noexcept { cEffect.numOutputs = outputs; }
+    void setUniqueID(int32_t id) noexcept { cEffect.uniqueID = id; }
+    void setInitialDelay(int32_t samples) noexcept { cEffect.initialDelay = samples; }
+    void canProcessReplacing(bool state = true) noexcept;
+
+    float getSampleRate() const noexcept { return sampleRate; }
+    int32_t getBlockSize() const noexcept { return blockSize; }
+
+protected:
+    /// Asks the host; 0 when there is no host callback.
+    intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f) noexcept;
+    bool isParameterInRange(int32_t index) const noexcept { return index >= 0 && index < cEffect.numParams; }
+
+    static constexpr float kDefaultSampleRateHz = 44100.0f;
+    static constexpr int32_t kDefaultBlockSize = 1024;
+
+    audioMasterCallback audioMaster;
+    std::unique_ptr<AEffEditor> editor;
+    float sampleRate = kDefaultSampleRateHz;
+    int32_t blockSize = kDefaultBlockSize;
+    int32_t numPrograms;
+    int32_t numParams;
+    int32_t currentProgram = 0;
+    AEffect cEffect{};
+};
