@@ -33,8 +33,7 @@ HostedPlugin::HostedPlugin(const std::string& libraryPath, intptr_t hostVersion)
         return;
     }
     auto entry = reinterpret_cast<EntryProc>(dlsym(library, "VSTPluginMain"));
-    if (!entry)
-        entry = reinterpret_cast<EntryProc>(dlsym(library, "main"));
+    if (!entry) entry = reinterpret_cast<EntryProc>(dlsym(library, "main"));
     if (!entry)
     {
         error = "no VSTPluginMain or main in " + libraryPath;
@@ -62,16 +61,14 @@ HostedPlugin::HostedPlugin(const std::string& libraryPath, intptr_t hostVersion)
 
 HostedPlugin::~HostedPlugin()
 {
-    if (effect)
-        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     effect = nullptr;
     unload();
 }
 
 void HostedPlugin::unload() noexcept
 {
-    if (library)
-        dlclose(library);
+    if (library) dlclose(library);
     library = nullptr;
 }
 
@@ -103,8 +100,7 @@ std::string HostedPlugin::getProgramName()
 std::optional<std::string> HostedPlugin::getProgramNameIndexed(int32_t index, int32_t category)
 {
     char buffer[kTextBufferSize] = {};
-    if (dispatch(effGetProgramNameIndexed, index, category, buffer) == 0)
-        return std::nullopt;
+    if (dispatch(effGetProgramNameIndexed, index, category, buffer) == 0) return std::nullopt;
     buffer[kTextBufferSize - 1] = 0;
     return std::string(buffer);
 }
@@ -149,8 +145,7 @@ int32_t HostedPlugin::canDo(const std::string& capability)
 std::optional<ERect> HostedPlugin::getEditorRect() noexcept
 {
     ERect* rect = nullptr;
-    if (dispatch(effEditGetRect, 0, 0, &rect) == 0 || !rect)
-        return std::nullopt;
+    if (dispatch(effEditGetRect, 0, 0, &rect) == 0 || !rect) return std::nullopt;
     return *rect;
 }
 
@@ -213,8 +208,7 @@ intptr_t HostedPlugin::hostCallback(AEffect* effect, int32_t opcode, int32_t ind
                                     float opt)
 {
     HostedPlugin* host = effect && effect->user ? static_cast<HostedPlugin*>(effect->user) : loadingHost;
-    if (!host)
-        return opcode == audioMasterVersion ? kHostVstVersion : 0;
+    if (!host) return opcode == audioMasterVersion ? kHostVstVersion : 0;
     return host->answer(opcode, index, value, opt);
 }
 
@@ -222,12 +216,12 @@ intptr_t HostedPlugin::answer(int32_t opcode, int32_t index, intptr_t value, flo
 {
     std::lock_guard<std::mutex> lock(requestMutex);
     recorded.push_back({opcode, index, value, opt});
-    if (opcode == audioMasterVersion)
-        return versionAnswer;
+    if (opcode == audioMasterVersion) return versionAnswer;
     if (opcode == audioMasterPinConnected)
     {
         const auto& disconnected = value == kPinQueryOutput ? disconnectedOutputs : disconnectedInputs;
-        const bool connected = std::find(disconnected.begin(), disconnected.end(), index) == disconnected.end();
+        const bool connected =
+            std::find(disconnected.begin(), disconnected.end(), index) == disconnected.end();
         return connected ? 0 : 1;
     }
     return 0;

@@ -15,11 +15,9 @@ intptr_t dispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value
 
 bool channelsPresent(float** channels, int32_t count) noexcept
 {
-    if (!channels)
-        return false;
+    if (!channels) return false;
     for (int32_t c = 0; c < count; ++c)
-        if (!channels[c])
-            return false;
+        if (!channels[c]) return false;
     return true;
 }
 
@@ -46,15 +44,13 @@ void processEntry(AEffect*, float**, float**, int32_t) {}
 
 void setParameterEntry(AEffect* e, int32_t index, float value)
 {
-    if (AudioEffect* effect = effectOf(e))
-        effect->setParameter(index, value);
+    if (AudioEffect* effect = effectOf(e)) effect->setParameter(index, value);
 }
 
 float getParameterEntry(AEffect* e, int32_t index)
 {
     AudioEffect* effect = effectOf(e);
-    if (!effect || index < 0 || index >= e->numParams)
-        return 0.0f;
+    if (!effect || index < 0 || index >= e->numParams) return 0.0f;
     return effect->getParameter(index);
 }
 
@@ -128,24 +124,20 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         delete this;
         return 1;
     case effSetProgram:
-        if (fitsProgramRange(value, numPrograms))
-            setProgram(static_cast<int32_t>(value));
+        if (fitsProgramRange(value, numPrograms)) setProgram(static_cast<int32_t>(value));
         return 0;
     case effGetProgram:
         return getProgram();
     case effSetProgramName:
-        if (text)
-            setProgramName(text);
+        if (text) setProgramName(text);
         return 0;
     case effGetProgramName:
-        if (text)
-            getProgramName(text);
+        if (text) getProgramName(text);
         return 0;
     case effGetParamLabel:
     case effGetParamDisplay:
     case effGetParamName:
-        if (!text)
-            return 0;
+        if (!text) return 0;
         if (!isParameterInRange(index))
             text[0] = 0;
         else if (opcode == effGetParamLabel)
@@ -172,12 +164,10 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case effEditOpen:
         return editor ? editor->open(ptr) : 0;
     case effEditClose:
-        if (editor)
-            editor->close();
+        if (editor) editor->close();
         return 0;
     case effEditIdle:
-        if (editor)
-            editor->idle();
+        if (editor) editor->idle();
         return 0;
     default:
         return 0;

@@ -6,7 +6,8 @@ constexpr int32_t kPinQueryInput = 0;
 constexpr int32_t kPinQueryOutput = 1;
 } // namespace
 
-intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) noexcept
+intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                  float opt) noexcept
 {
     char* text = static_cast<char*>(ptr);
     switch (opcode)
@@ -38,8 +39,7 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
 
 void AudioEffectX::resume() noexcept
 {
-    if (canDo("receiveVstMidiEvent") == 1)
-        wantEvents();
+    if (canDo("receiveVstMidiEvent") == 1) wantEvents();
 }
 
 bool AudioEffectX::isInputConnected(int32_t input) noexcept

@@ -13,7 +13,8 @@ public:
     {
     }
 
-    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) noexcept override;
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                        float opt) noexcept override;
 
     /// Asks the host for MIDI again when the effect receives MIDI events (canDo "receiveVstMidiEvent").
     void resume() noexcept override;

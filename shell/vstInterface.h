@@ -41,24 +41,24 @@ constexpr int kVstMaxProductStrLen = 64;
 
 struct AEffect
 {
-    int32_t magic;                            ///< kEffectMagic
-    AEffectDispatcherProc dispatcher;         ///< every opcode request of the host
-    AEffectProcessProc process;               ///< deprecated accumulating process
-    AEffectSetParameterProc setParameter;     ///< normalised 0..1
-    AEffectGetParameterProc getParameter;     ///< normalised 0..1
+    int32_t magic;                        ///< kEffectMagic
+    AEffectDispatcherProc dispatcher;     ///< every opcode request of the host
+    AEffectProcessProc process;           ///< deprecated accumulating process
+    AEffectSetParameterProc setParameter; ///< normalised 0..1
+    AEffectGetParameterProc getParameter; ///< normalised 0..1
     int32_t numPrograms;
     int32_t numParams;
     int32_t numInputs;
     int32_t numOutputs;
-    int32_t flags;                            ///< VstAEffectFlags
+    int32_t flags; ///< VstAEffectFlags
     intptr_t resvd1;
     intptr_t resvd2;
-    int32_t initialDelay;                     ///< samples
+    int32_t initialDelay; ///< samples
     int32_t realQualities;
     int32_t offQualities;
     float ioRatio;
-    void* object;                             ///< the effect object behind this record
-    void* user;                               ///< free for the host
+    void* object; ///< the effect object behind this record
+    void* user;   ///< free for the host
     int32_t uniqueID;
     int32_t version;
     AEffectProcessProc processReplacing;
@@ -143,20 +143,20 @@ struct VstEvent
 {
     int32_t type;
     int32_t byteSize;
-    int32_t deltaFrames;  ///< samples from the start of the current block
+    int32_t deltaFrames; ///< samples from the start of the current block
     int32_t flags;
     char data[16];
 };
 
 struct VstMidiEvent
 {
-    int32_t type;         ///< kVstMidiType
-    int32_t byteSize;     ///< sizeof(VstMidiEvent)
+    int32_t type;     ///< kVstMidiType
+    int32_t byteSize; ///< sizeof(VstMidiEvent)
     int32_t deltaFrames;
     int32_t flags;
     int32_t noteLength;
     int32_t noteOffset;
-    char midiData[4];     ///< status, data 1, data 2, 0
+    char midiData[4]; ///< status, data 1, data 2, 0
     char detune;
     char noteOffVelocity;
     char reserved1;

@@ -1,0 +1,147 @@
+#include "shell/Ferrovox.h"
+
+#include "params/kq_copyText.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr const char* kEffectName = "Ferrovox";
+constexpr const char* kVendorName = "Velkaro, Inc.";
+constexpr const char* kProductName = "Ferrovox";
+
+/// The name a record carries until someone names it; getProgramName adds the program number to it.
+constexpr const char* kUnnamedProgram = "init";
+
+/// What the effect can do, answered 1 by canDo; everything else is 0 (never -1).
+constexpr const char* kCapabilities[] = {
+    "plugAsChannelInsert", "receiveVstMidiEvent", "plugAsSend", "1in1out", "1in2out", "2in2out"};
+
+/// The second pin of each side decides stereo; a host that does not answer counts it as connected.
+constexpr int32_t kSecondPin = 1;
+} // namespace
+
+Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParameters)
+{
+    canProcessReplacing();
+    setNumInputs(kNumChannels);
+    setNumOutputs(kNumChannels);
+    setUniqueID(kUniqueId);
+
+    // Until the factory programs are installed every record holds the parameter defaults.
+    for (zunProgramRecord& record : programs)
+        for (int i = 0; i < kNumParameters; ++i)
+            record.storeValue(i, parameters.getNormalised(i));
+    setProgram(0);
+}
+
+Ferrovox::~Ferrovox() = default;
+
+void Ferrovox::suspend() noexcept {}
+
+void Ferrovox::resume() noexcept
+{
+    inputChannels = isInputConnected(kSecondPin) ? 2 : 1;
+    outputChannels = isOutputConnected(kSecondPin) ? 2 : 1;
+    wantEvents();
+    AudioEffectX::resume();
+}
+
+void Ferrovox::setSampleRate(float rateHz) noexcept
+{
+    AudioEffectX::setSampleRate(rateHz);
+}
+
+void Ferrovox::processReplacing(float** /*inputs*/, float** outputs, int32_t sampleFrames) noexcept
+{
+    for (int32_t c = 0; c < outputChannels; ++c)
+        std::memset(outputs[c], 0, static_cast<size_t>(sampleFrames) * sizeof(float));
+}
+
+void Ferrovox::setParameter(int32_t index, float x) noexcept
+{
+    if (isParameterIndex(index))
+    {
+        programs[currentProgram].storeValue(index, x);
+        parameters.setNormalised(index, x);
+        routeParameter(index, x);
+    }
+    if (editor) editor->setParameter(index, x);
+}
+
+void Ferrovox::routeParameter(int /*index*/, float /*x*/) noexcept {}
+
+float Ferrovox::getParameter(int32_t index) noexcept
+{
+    return parameters.getNormalised(index);
+}
+
+void Ferrovox::setProgram(int32_t program) noexcept
+{
+    if (!isProgramIndex(program)) return;
+    currentProgram = program;
+    for (int i = 0; i < kNumParameters; ++i)
+        setParameter(i, programs[program].value(i));
+}
+
+void Ferrovox::setProgramName(const char* name) noexcept
+{
+    kq_copyText(programs[currentProgram].name, name, kVstMaxProgNameLen);
+}
+
+void Ferrovox::getProgramName(char* name) noexcept
+{
+    const char* stored = programs[currentProgram].name;
+    if (std::strcmp(stored, kUnnamedProgram) == 0)
+        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, currentProgram + 1);
+    else
+        kq_copyText(name, stored, kVstMaxProgNameLen - 1);
+}
+
+bool Ferrovox::getProgramNameIndexed(int32_t /*category*/, int32_t index, char* text) noexcept
+{
+    if (!isProgramIndex(index)) return false;
+    kq_copyText(text, programs[index].name, kVstMaxProgNameLen - 1);
+    return true;
+}
+
+void Ferrovox::getParameterLabel(int32_t index, char* label) noexcept
+{
+    parameters.getLabel(index, label, kVstMaxParamStrLen);
+}
+
+void Ferrovox::getParameterDisplay(int32_t index, char* text) noexcept
+{
+    parameters.getDisplay(index, text, kVstMaxParamStrLen);
+}
+
+void Ferrovox::getParameterName(int32_t index, char* text) noexcept
+{
+    parameters.getName(index, text, kVstMaxParamStrLen);
+}
+
+bool Ferrovox::getEffectName(char* name) noexcept
+{
+    kq_copyText(name, kEffectName, kVstMaxEffectNameLen);
+    return true;
+}
+
+bool Ferrovox::getVendorString(char* text) noexcept
+{
+    kq_copyText(text, kVendorName, kVstMaxVendorStrLen);
+    return true;
+}
+
+bool Ferrovox::getProductString(char* text) noexcept
+{
+    kq_copyText(text, kProductName, kVstMaxProductStrLen);
+    return true;
+}
+
+int32_t Ferrovox::canDo(const char* text) noexcept
+{
+    for (const char* capability : kCapabilities)
+        if (std::strcmp(text, capability) == 0) return 1;
+    return 0;
+}

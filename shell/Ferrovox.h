@@ -1,0 +1,75 @@
+#pragma once
+// The plug-in object: one effect instance as the host drives it. It owns the parameter manager and the
+// 64 program records, answers the host's identity, parameter and program requests, and sends every
+// parameter change through its one setParameter. Usable without the binary interface too: construct it
+// with a host callback that answers the version request and call the members directly.
+// Threads as in AudioEffect: processReplacing on the audio thread, setParameter on any thread.
+
+#include "params/zunParameterManager.h"
+#include "shell/AudioEffectX.h"
+#include "shell/zunProgramRecord.h"
+
+#include <array>
+
+class Ferrovox final : public AudioEffectX
+{
+public:
+    static constexpr int kNumPrograms = 64;
+    static constexpr int32_t kUniqueId = fourCharCode('K', 'Q', 'f', 'v');
+    static constexpr int32_t kVendorVersion = 1000;
+    static constexpr int32_t kNumChannels = 2;
+
+    /// Builds the instance and applies program 0 through setParameter. Main thread (it allocates).
+    explicit Ferrovox(audioMasterCallback audioMaster);
+    ~Ferrovox() override;
+
+    void suspend() noexcept override;
+    /// Reads the channel counts from the host's pin state and asks for MIDI events.
+    void resume() noexcept override;
+    void setSampleRate(float rateHz) noexcept override;
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept override;
+
+    /// Index 0..25: stores x in the current program, sets the manager and routes it to the signal path;
+    /// any index also reaches the editor, once there is one. Any thread.
+    void setParameter(int32_t index, float x) noexcept override;
+    /// The manager's normalised value of index 0..25.
+    float getParameter(int32_t index) noexcept override;
+
+    /// Program 0..63 becomes current and its 26 values are applied in index order; others are ignored.
+    void setProgram(int32_t program) noexcept override;
+    /// The current program's name from at most kVstMaxProgNameLen characters of name.
+    void setProgramName(const char* name) noexcept override;
+    /// The current program's name, at most kVstMaxProgNameLen - 1 characters; a program named exactly
+    /// "init" reads "init <number from 1>".
+    void getProgramName(char* name) noexcept override;
+    /// The stored name of program 0..63 (no number added); false and text untouched for other indices.
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) noexcept override;
+
+    /// Texts of index 0..25 at the host's length of kVstMaxParamStrLen characters.
+    void getParameterLabel(int32_t index, char* label) noexcept override;
+    void getParameterDisplay(int32_t index, char* text) noexcept override;
+    void getParameterName(int32_t index, char* text) noexcept override;
+
+    bool getEffectName(char* name) noexcept override;
+    bool getVendorString(char* text) noexcept override;
+    bool getProductString(char* text) noexcept override;
+    int32_t getVendorVersion() noexcept override { return kVendorVersion; }
+    /// 1 for the six capabilities of the effect, compared whole and case-sensitively; 0 for any other.
+    int32_t canDo(const char* text) noexcept override;
+
+    const zunParameterManager& getParameterManager() const noexcept { return parameters; }
+    const zunProgramRecord& getProgramRecord(int program) const noexcept { return programs[program]; }
+    /// 1 or 2, as the last resume found them (2 before the first).
+    int32_t getInputChannels() const noexcept { return inputChannels; }
+    int32_t getOutputChannels() const noexcept { return outputChannels; }
+
+private:
+    /// Hands parameter index 0..25, already set in the manager as x, on to the signal path.
+    void routeParameter(int index, float x) noexcept;
+    static bool isProgramIndex(int32_t program) noexcept { return program >= 0 && program < kNumPrograms; }
+
+    zunParameterManager parameters;
+    std::array<zunProgramRecord, kNumPrograms> programs;
+    int32_t inputChannels = kNumChannels;
+    int32_t outputChannels = kNumChannels;
+};
