@@ -1,7 +1,9 @@
 #include "shell/Ferrovox.h"
 
 #include "params/kq_copyText.h"
+#include "params/zunFactoryPrograms.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -29,16 +31,22 @@ Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 
     setNumOutputs(kNumChannels);
     setUniqueID(kUniqueId);
 
-    // Until the factory programs are installed every record holds the parameter defaults.
-    for (zunProgramRecord& record : programs)
+    static_assert(kNumFactoryPrograms == kNumPrograms);
+    for (int p = 0; p < kNumPrograms; ++p)
+    {
+        kq_copyText(programs[p].name, zunFactoryPrograms[p].name, zunProgramRecord::kNameCapacity - 1);
         for (int i = 0; i < kNumParameters; ++i)
-            record.storeValue(i, parameters.getNormalised(i));
+            programs[p].storeValue(i, zunFactoryPrograms[p].values[i]);
+    }
     setProgram(0);
 }
 
 Ferrovox::~Ferrovox() = default;
 
-void Ferrovox::suspend() noexcept {}
+void Ferrovox::suspend() noexcept
+{
+    signalPath.suspend(parameters);
+}
 
 void Ferrovox::resume() noexcept
 {
@@ -50,13 +58,20 @@ void Ferrovox::resume() noexcept
 
 void Ferrovox::setSampleRate(float rateHz) noexcept
 {
+    if (!(rateHz > 0.0f) || !std::isfinite(rateHz))
+        return;
     AudioEffectX::setSampleRate(rateHz);
+    signalPath.setSampleRate(rateHz);
 }
 
-void Ferrovox::processReplacing(float** /*inputs*/, float** outputs, int32_t sampleFrames) noexcept
+void Ferrovox::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept
 {
-    for (int32_t c = 0; c < outputChannels; ++c)
-        std::memset(outputs[c], 0, static_cast<size_t>(sampleFrames) * sizeof(float));
+    // Buffers the chosen form would read or write must exist; a host breaking that gets no audio.
+    const bool stereo = outputChannels == kNumChannels;
+    if (inputs == nullptr || outputs == nullptr || inputs[0] == nullptr || outputs[0] == nullptr
+        || (stereo && (outputs[1] == nullptr || (inputChannels == kNumChannels && inputs[1] == nullptr))))
+        return;
+    signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels, parameters);
 }
 
 void Ferrovox::setParameter(int32_t index, float x) noexcept
@@ -70,7 +85,10 @@ void Ferrovox::setParameter(int32_t index, float x) noexcept
     if (editor) editor->setParameter(index, x);
 }
 
-void Ferrovox::routeParameter(int /*index*/, float /*x*/) noexcept {}
+void Ferrovox::routeParameter(int index, float x) noexcept
+{
+    signalPath.applyParameter(index, x, parameters);
+}
 
 float Ferrovox::getParameter(int32_t index) noexcept
 {

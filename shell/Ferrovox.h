@@ -8,6 +8,7 @@
 #include "params/zunParameterManager.h"
 #include "shell/AudioEffectX.h"
 #include "shell/zunProgramRecord.h"
+#include "shell/zunSignalPath.h"
 
 #include <array>
 
@@ -19,14 +20,18 @@ public:
     static constexpr int32_t kVendorVersion = 1000;
     static constexpr int32_t kNumChannels = 2;
 
-    /// Builds the instance and applies program 0 through setParameter. Main thread (it allocates).
+    /// Builds the instance, installs the factory programs and applies program 0 through setParameter.
+    /// Main thread (it allocates).
     explicit Ferrovox(audioMasterCallback audioMaster);
     ~Ferrovox() override;
 
+    /// Clears the filter and compressor state and jumps the smoothed controls to the present settings.
     void suspend() noexcept override;
     /// Reads the channel counts from the host's pin state and asks for MIDI events.
     void resume() noexcept override;
+    /// A finite, positive rate in Hz reaches every block and the process-wide rate record; others are ignored.
     void setSampleRate(float rateHz) noexcept override;
+    /// The audio frame: stereo or mono by the channel counts of the last resume. Audio thread.
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept override;
 
     /// Index 0..25: stores x in the current program, sets the manager and routes it to the signal path;
@@ -58,6 +63,9 @@ public:
     int32_t canDo(const char* text) noexcept override;
 
     const zunParameterManager& getParameterManager() const noexcept { return parameters; }
+    const zunSignalPath& getSignalPath() const noexcept { return signalPath; }
+    /// The band levels for the editor's meters (linear, not yet limited to 1).
+    zunMeterLevels getMeterLevels() const noexcept { return signalPath.getMeterLevels(parameters); }
     const zunProgramRecord& getProgramRecord(int program) const noexcept { return programs[program]; }
     /// 1 or 2, as the last resume found them (2 before the first).
     int32_t getInputChannels() const noexcept { return inputChannels; }
@@ -69,6 +77,7 @@ private:
     static bool isProgramIndex(int32_t program) noexcept { return program >= 0 && program < kNumPrograms; }
 
     zunParameterManager parameters;
+    zunSignalPath signalPath;
     std::array<zunProgramRecord, kNumPrograms> programs;
     int32_t inputChannels = kNumChannels;
     int32_t outputChannels = kNumChannels;

@@ -288,20 +288,22 @@ TEST_F(FerrovoxBinary, OpcodesItDoesNotHandleAnswerZero)
         EXPECT_EQ(plugin->dispatch(opcode, 0, 0, buffer), 0) << opcode;
 }
 
-TEST_F(FerrovoxBinary, ProvidesSixtyFourProgramSlotsNamedInit)
+TEST_F(FerrovoxBinary, ProvidesSixtyFourNamedProgramsStartingOnTheFirst)
 {
     for (int p = 0; p < 64; ++p)
-        EXPECT_EQ(plugin->getProgramNameIndexed(p), std::optional<std::string>("init")) << p;
+        EXPECT_TRUE(plugin->getProgramNameIndexed(p).has_value()) << p;
     EXPECT_EQ(plugin->getProgram(), 0);
-    EXPECT_EQ(plugin->getProgramName(), "init 1");
+    EXPECT_EQ(plugin->getProgramName(), "Multi Init");
 }
 
-TEST_F(FerrovoxBinary, UnnamedProgramReadsInitWithItsNumberFromOne)
+TEST_F(FerrovoxBinary, ProgramNamedInitReadsInitWithItsNumberFromOne)
 {
     plugin->setProgram(4);
+    plugin->setProgramName("init");
     EXPECT_EQ(plugin->getProgram(), 4);
     EXPECT_EQ(plugin->getProgramName(), "init 5");
     plugin->setProgram(63);
+    plugin->setProgramName("init");
     EXPECT_EQ(plugin->getProgramName(), "init 64");
 }
 

@@ -1,0 +1,146 @@
+#pragma once
+// The signal path of one effect instance: input level, two crossovers per channel into low, mid and high
+// bands, the band engines side by side ("Multi") or one after another ("Series"), the ladder low-pass,
+// the compressor, the output level and the full-scale limit. A control tick every 32 samples of the
+// continuous stream glides the smoothed controls and steps the band meters. process runs on the audio
+// thread; applyParameter on any thread; suspend and setSampleRate only while no audio runs.
+
+#include "dsp/kqsp_compressor.h"
+#include "dsp/kqsp_env.h"
+#include "dsp/kqsp_filter_crossover_lr_4.h"
+#include "dsp/kqsp_filter_kq_moog.h"
+#include "dsp/kqsp_smoother.h"
+#include "engines/zunDistortEngine.h"
+#include "engines/zunEngineTable.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class zunParameterManager;
+class zunReferenceFrame;
+
+/// Bands in the order the engine pool and the meters use them.
+enum zunBand : int
+{
+    kBandLow = 0,
+    kBandMid = 1,
+    kBandHigh = 2,
+    kNumBands = 3
+};
+
+constexpr int kNumChannels = 2;
+
+/// The three band meter levels, linear, for the editor.
+struct zunMeterLevels
+{
+    float low = 0.0f;
+    float mid = 0.0f;
+    float high = 0.0f;
+};
+
+class zunSignalPath final
+{
+public:
+    /// Samples of the continuous stream between two control ticks.
+    static constexpr int kControlInterval = 32;
+
+    /// Blocks with their construction values, the engine pool on "Thru", smoother and meter set-up and
+    /// the compressor at amount 0. Main thread: it allocates the 48 engines.
+    zunSignalPath();
+
+    /// Routes parameter index 0..25, already given to the manager as normalised value x, to its smoother
+    /// target, engine switch, knob or resonance. Any thread.
+    void applyParameter(int index, float x, const zunParameterManager& manager) noexcept;
+    /// Clears crossovers, ladders and compressor, jumps the smoothers to the present settings and clears
+    /// the band peaks. Not while audio runs.
+    void suspend(const zunParameterManager& manager) noexcept;
+    /// Spreads a new rate in Hz to the system record, every block and the meters; a rate already applied,
+    /// or one that is not finite and positive, changes nothing. Not while audio runs.
+    void setSampleRate(float rateHz) noexcept;
+
+    /// Writes sampleFrames samples of output buffer 0 (and 1 when outputChannels is 2) from the inputs;
+    /// the mode is read from the manager once per call. Nothing happens for sampleFrames <= 0. Audio thread.
+    void process(const float* const* inputs, float* const* outputs, int sampleFrames, int inputChannels,
+                 int outputChannels, const zunParameterManager& manager) noexcept;
+
+    /// The band levels the meters show: the followers' values, times the band gains in "Multi".
+    zunMeterLevels getMeterLevels(const zunParameterManager& manager) const noexcept;
+
+    /// The engine a band of a channel runs now.
+    const zunDistortEngine* getCurrentEngine(int band, int channel) const noexcept
+    {
+        return currentEngine[band][channel].load(std::memory_order_relaxed);
+    }
+    float getAppliedSampleRate() const noexcept { return appliedSampleRate; }
+    int getControlCounter() const noexcept { return controlCounter; }
+    float getInputGain() const noexcept { return inputGain; }
+    float getOutputGain() const noexcept { return outputGain; }
+    float getLowGain() const noexcept { return lowGain; }
+    float getMidGain() const noexcept { return midGain; }
+    float getHighGain() const noexcept { return highGain; }
+    float getCutoff() const noexcept { return cutoff; }
+    float getResonance() const noexcept { return resonance.load(std::memory_order_relaxed); }
+
+    /// The last values each stateful block produced, checked once per control tick: a non-finite one
+    /// means the block's running state is poisoned and the block is reset.
+    struct BlockOutputs
+    {
+        float low = 0.0f, upper = 0.0f; // low crossover
+        float mid = 0.0f, high = 0.0f;  // high crossover
+        float filtered = 0.0f;          // ladder
+        float compressed = 0.0f;        // compressor
+    };
+
+private:
+    friend class zunReferenceFrame; // the plain per-sample path the tests hold this one against
+
+    template <bool series, bool stereo>
+    void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                    int frames) noexcept;
+    template <int channels> void controlTick() noexcept;
+    template <int channels> void resetPoisonedBlocks() noexcept;
+    void switchEngine(int band, int firstKnobIndex, const zunParameterManager& manager) noexcept;
+    void setBandKnob(int band, int knob, float x) noexcept;
+
+    std::array<kqsp_filter_crossover_lr_4, kNumChannels> lowCrossover;
+    std::array<kqsp_filter_crossover_lr_4, kNumChannels> highCrossover;
+    /// The pool: [band][channel][type id], owned, created once.
+    std::array<std::array<std::array<std::unique_ptr<zunDistortEngine>, kNumEngineTypes>, kNumChannels>,
+               kNumBands>
+        enginePool;
+    std::array<std::array<std::atomic<zunDistortEngine*>, kNumChannels>, kNumBands> currentEngine{};
+    std::array<kqsp_filter_kq_moog, kNumChannels> ladder;
+    kqsp_compressor compressor;
+
+    kqsp_smoother inputSmoother;
+    kqsp_smoother outputSmoother;
+    kqsp_smoother lowGainSmoother;
+    kqsp_smoother midGainSmoother;
+    kqsp_smoother highGainSmoother;
+    kqsp_smoother cutoffSmoother;
+    kqsp_smoother compressSmoother;
+    kqsp_smoother lowSplitSmoother;
+    kqsp_smoother highSplitSmoother;
+
+    // Control values, taken from the smoothers at each control tick.
+    float inputGain = 0.0f;
+    float outputGain = 0.0f;
+    float lowGain = 0.0f;
+    float midGain = 0.0f;
+    float highGain = 0.0f;
+    float cutoff = 0.0f;
+    std::atomic<float> resonance{0.0f};
+
+    // Largest band magnitudes since the last control tick.
+    float lowPeak = 0.0f;
+    float midPeak = 0.0f;
+    float highPeak = 0.0f;
+    kqsp_env lowMeter;
+    kqsp_env midMeter;
+    kqsp_env highMeter;
+
+    std::array<BlockOutputs, kNumChannels> lastOutputs{};
+    int controlCounter = 0;
+    float appliedSampleRate = 44100.0f;
+};

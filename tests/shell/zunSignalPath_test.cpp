@@ -1,0 +1,557 @@
+#include "shell/zunSignalPath.h"
+
+#include "dsp/kqsp_system_rate.h"
+#include "engines/zunAM.h"
+#include "engines/zunClip.h"
+#include "params/zunFactoryPrograms.h"
+#include "params/zunParameterManager.h"
+#include "tests/shell/zunReferenceFrame.h"
+#include "tests/shell/zunTestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+// Every allocation of the test binary is counted, so a test can prove the audio path makes none. Under
+// AddressSanitizer the sanitizer owns the allocation functions, and the count is left out.
+#if !defined(__SANITIZE_ADDRESS__)
+// The replacements pair malloc with free; seen inlined, that pairing looks mismatched to the compiler.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace
+{
+std::atomic<long> allocationCount{0};
+}
+void* operator new(std::size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+constexpr bool kCountingAllocations = true;
+#else
+namespace
+{
+std::atomic<long> allocationCount{0};
+}
+constexpr bool kCountingAllocations = false;
+#endif
+
+namespace
+{
+constexpr int kMulti = 0;
+constexpr int kSeries = 1;
+constexpr float kSeriesValue = 1.0f;
+constexpr int kSampleRate = 44100;
+
+float engineTypeValue(int typeId)
+{
+    return static_cast<float>(typeId) / 7.0f;
+}
+
+class SignalPath : public ::testing::Test
+{
+protected:
+    void set(int index, float x) { zunApply(path, manager, index, x); }
+    void applyProgram(int program) { zunApplyProgram(path, manager, zunFactoryPrograms[program].values); }
+    zunStereoBuffer render(const zunStereoBuffer& input, int blockSize = 512, int inputChannels = 2,
+                           int outputChannels = 2)
+    {
+        return zunRender(path, manager, input, blockSize, inputChannels, outputChannels);
+    }
+    void processFrames(int frames)
+    {
+        const zunStereoBuffer input = zunTestSignal(frames);
+        render(input, frames);
+    }
+
+    zunParameterManager manager;
+    zunSignalPath path;
+};
+
+bool bitIdentical(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i]))
+            return false;
+    return true;
+}
+
+TEST_F(SignalPath, MultiAndSeriesAgreeWithThruEnginesAndEqualGains)
+{
+    zunParameterManager seriesManager;
+    zunSignalPath seriesPath;
+    applyProgram(0);
+    zunApplyProgram(seriesPath, seriesManager, zunFactoryPrograms[24].values);
+    for (int index : {kParamHiGain, kParamMidGain, kParamLoGain})
+    {
+        set(index, 0.725f);
+        zunApply(seriesPath, seriesManager, index, 0.725f);
+    }
+    const zunStereoBuffer input = zunTestSignal(8192);
+    const zunStereoBuffer multi = render(input);
+    const zunStereoBuffer series = zunRender(seriesPath, seriesManager, input, 512);
+    EXPECT_TRUE(bitIdentical(multi.left, series.left));
+    EXPECT_TRUE(bitIdentical(multi.right, series.right));
+}
+
+TEST_F(SignalPath, OutputIsLimitedToExactlyFullScale)
+{
+    applyProgram(0);
+    set(kParamOutput, 1.0f);
+    zunStereoBuffer input = zunTestSignal(8192);
+    for (float& s : input.left)
+        s *= 8.0f;
+    for (float& s : input.right)
+        s *= 8.0f;
+    const zunStereoBuffer output = render(input);
+    int atLimit = 0;
+    for (const std::vector<float>* channel : {&output.left, &output.right})
+        for (float s : *channel)
+        {
+            ASSERT_LE(std::fabs(s), 1.0f);
+            atLimit += std::fabs(s) == 1.0f;
+        }
+    EXPECT_GT(atLimit, 0);
+}
+
+TEST_F(SignalPath, MonoFormReadsOnlyInputZeroAndLeavesOutputOneUntouched)
+{
+    applyProgram(40);
+    const zunStereoBuffer input = zunTestSignal(1000);
+    std::vector<float> out0(1000, 0.0f);
+    std::vector<float> out1(1000, 123.0f);
+    const float* in[2] = {input.left.data(), nullptr};
+    float* out[2] = {out0.data(), out1.data()};
+    path.process(in, out, 1000, 1, 1, manager);
+    for (float s : out1)
+        ASSERT_EQ(s, 123.0f);
+    EXPECT_GT(zunLevelDb({out0, out0}, 0, 1000), -60.0);
+}
+
+TEST_F(SignalPath, ControlTicksRunAtStreamPositionsZeroAndThirtyTwoWhateverTheBlockSize)
+{
+    applyProgram(0);
+    path.suspend(manager);
+    set(kParamInput, 0.9f); // a new target: every tick moves the input gain one step
+    std::vector<float> gains;
+    for (int call = 0; call < 4; ++call)
+    {
+        processFrames(10);
+        gains.push_back(path.getInputGain());
+    }
+    EXPECT_NE(gains[0], manager.getProcessingValue(kParamInput)); // one tick, before sample 0
+    EXPECT_EQ(gains[1], gains[0]);
+    EXPECT_EQ(gains[2], gains[0]);
+    EXPECT_NE(gains[3], gains[2]); // the tick before sample 32 is in the fourth call
+    EXPECT_EQ(path.getControlCounter(), 32 - 8);
+}
+
+TEST_F(SignalPath, ZeroOrNegativeFrameCountsProcessNothing)
+{
+    applyProgram(0);
+    std::vector<float> out0(4, 7.0f), out1(4, 7.0f);
+    const float* in[2] = {nullptr, nullptr};
+    float* out[2] = {out0.data(), out1.data()};
+    for (int frames : {0, -1, -512})
+    {
+        path.process(in, out, frames, 2, 2, manager);
+        EXPECT_EQ(path.getControlCounter(), 0);
+        EXPECT_EQ(out0, std::vector<float>(4, 7.0f));
+    }
+}
+
+// A program with stateful engines (oscillators, held samples) in each mode, stereo and mono.
+struct BlockCase
+{
+    int program;
+    int outputChannels;
+};
+
+class SignalPathBlocks : public SignalPath, public ::testing::WithParamInterface<BlockCase>
+{
+};
+
+TEST_P(SignalPathBlocks, SameInputGivesBitIdenticalOutputInBlocksOfOneSevenAnd512)
+{
+    const BlockCase c = GetParam();
+    const zunStereoBuffer input = zunTestSignal(5000);
+    std::vector<zunStereoBuffer> outputs;
+    for (int blockSize : {1, 7, 512})
+    {
+        zunParameterManager m;
+        zunSignalPath p;
+        zunApplyProgram(p, m, zunFactoryPrograms[c.program].values);
+        outputs.push_back(zunRender(p, m, input, blockSize, 2, c.outputChannels));
+    }
+    for (std::size_t i = 1; i < outputs.size(); ++i)
+    {
+        EXPECT_TRUE(bitIdentical(outputs[0].left, outputs[i].left));
+        EXPECT_TRUE(bitIdentical(outputs[0].right, outputs[i].right));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StatefulPrograms, SignalPathBlocks,
+                         ::testing::Values(BlockCase{1, 2}, BlockCase{2, 1}, BlockCase{29, 2}, BlockCase{38, 2},
+                                           BlockCase{38, 1}, BlockCase{40, 2}));
+
+TEST_F(SignalPath, LoActiveOffGlidesTheLowGainToZeroAndStaysSilentAfterSuspend)
+{
+    applyProgram(0);
+    set(kParamLoGain, 0.727f); // about +6 dB
+    path.suspend(manager);
+    processFrames(32);
+    const float onGain = path.getLowGain();
+    EXPECT_EQ(onGain, manager.getProcessingValue(kParamLoGain));
+    EXPECT_NEAR(onGain, 1.995f, 0.01f);
+
+    set(kParamLoActive, 0.0f);
+    processFrames(32);
+    EXPECT_GT(path.getLowGain(), 0.0f); // a glide, not a jump
+    EXPECT_LT(path.getLowGain(), onGain);
+    processFrames(kSampleRate);
+    EXPECT_EQ(path.getLowGain(), 0.0f);
+
+    // Only low-band content: a 40 Hz sine under the 316 Hz split.
+    set(kParamHiActive, 0.0f);
+    set(kParamMidActive, 0.0f);
+    path.suspend(manager);
+    zunStereoBuffer bass{std::vector<float>(8192), std::vector<float>(8192)};
+    for (int i = 0; i < 8192; ++i)
+        bass.left[i] = bass.right[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 40.0 * i / kSampleRate));
+    const zunStereoBuffer output = render(bass);
+    EXPECT_EQ(path.getLowGain(), 0.0f);
+    // From the first control tick on, only the ladders' anti-denormal offset remains, about 1e-05.
+    for (std::size_t i = zunSignalPath::kControlInterval; i < output.left.size(); ++i)
+        ASSERT_LT(std::fabs(output.left[i]), 1e-4f) << i;
+    EXPECT_EQ(path.getMeterLevels(manager).low, 0.0f);
+}
+
+TEST_F(SignalPath, FirstTickAfterSuspendReturnsTheExactSettings)
+{
+    applyProgram(40);
+    processFrames(100);
+    set(kParamInput, 0.3f);
+    set(kParamOutput, 0.6f);
+    set(kParamFiltFreq, 0.4f);
+    set(kParamHiGain, 0.2f);
+    path.suspend(manager);
+    processFrames(path.getControlCounter() + 1); // up to and including the next tick
+    EXPECT_EQ(path.getInputGain(), manager.getProcessingValue(kParamInput));
+    EXPECT_EQ(path.getOutputGain(), manager.getProcessingValue(kParamOutput));
+    EXPECT_EQ(path.getCutoff(), manager.getProcessingValue(kParamFiltFreq));
+    EXPECT_EQ(path.getHighGain(), manager.getProcessingValue(kParamHiGain));
+    EXPECT_EQ(path.getMidGain(), manager.getProcessingValue(kParamMidGain));
+    EXPECT_EQ(path.getLowGain(), manager.getProcessingValue(kParamLoGain));
+}
+
+TEST_F(SignalPath, FreshInstanceGlidesFromZeroTowardTheSettings)
+{
+    applyProgram(0);
+    processFrames(1);
+    EXPECT_GT(path.getInputGain(), 0.0f);
+    EXPECT_LT(path.getInputGain(), manager.getProcessingValue(kParamInput));
+}
+
+TEST_F(SignalPath, EngineSwitchKeepsTheDeselectedEngineAndItsKnobs)
+{
+    applyProgram(0);
+    set(kParamMidKnob1, 0.5f);
+    set(kParamMidKnob2, 0.25f);
+    set(kParamMidKnob3, 0.75f);
+    set(kParamMidType, engineTypeValue(4)); // "Clip"
+    const auto* clipLeft = dynamic_cast<const zunClip*>(path.getCurrentEngine(kBandMid, 0));
+    const auto* clipRight = dynamic_cast<const zunClip*>(path.getCurrentEngine(kBandMid, 1));
+    ASSERT_NE(clipLeft, nullptr);
+    ASSERT_NE(clipRight, nullptr);
+    EXPECT_EQ(clipLeft->getLowerLimit(), -0.25f);
+    EXPECT_EQ(clipRight->getUpperLimit(), 0.75f);
+
+    set(kParamMidType, 0.0f); // back to "Thru"
+    EXPECT_EQ(path.getCurrentEngine(kBandMid, 0)->typeId(), 0);
+    set(kParamMidKnob2, 0.9f); // reaches only the "Thru" engines
+    EXPECT_EQ(clipLeft->getLowerLimit(), -0.25f);
+    EXPECT_EQ(clipRight->getLowerLimit(), -0.25f);
+
+    set(kParamMidType, engineTypeValue(4)); // the same engines again, with the present knob values
+    EXPECT_EQ(path.getCurrentEngine(kBandMid, 0), clipLeft);
+    EXPECT_EQ(path.getCurrentEngine(kBandMid, 1), clipRight);
+    EXPECT_EQ(clipLeft->getLowerLimit(), -0.9f);
+    EXPECT_EQ(clipRight->getLowerLimit(), -0.9f);
+    EXPECT_EQ(path.getCurrentEngine(kBandLow, 0)->typeId(), 0); // other bands untouched
+}
+
+TEST_F(SignalPath, RingModOscillatorResumesWhereItStoppedAfterASwitch)
+{
+    applyProgram(0);
+    set(kParamHiType, 1.0f); // "RingMod"
+    const auto* ring = dynamic_cast<const zunAM*>(path.getCurrentEngine(kBandHigh, 0));
+    ASSERT_NE(ring, nullptr);
+    processFrames(100);
+    const float phase = ring->getOscillator().phase;
+    EXPECT_NE(phase, 0.0f);
+    set(kParamHiType, 0.0f);
+    processFrames(100);
+    set(kParamHiType, 1.0f);
+    EXPECT_EQ(ring->getOscillator().phase, phase);
+}
+
+TEST_F(SignalPath, OneInputToStereoDiffersOnlyByTheLaddersAlternatingOffset)
+{
+    applyProgram(40);
+    const zunStereoBuffer input = zunTestSignal(4096);
+    const zunStereoBuffer output = render(input, 512, 1, 2);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < output.left.size(); ++i)
+        largest = std::max(largest, std::fabs(static_cast<double>(output.left[i]) - output.right[i]));
+    EXPECT_GT(largest, 0.0);
+    EXPECT_LT(largest, 1e-3);
+}
+
+TEST_F(SignalPath, SampleRatesThatAreNotFiniteAndPositiveChangeNothing)
+{
+    zunParameterManager otherManager;
+    zunSignalPath other;
+    applyProgram(40);
+    zunApplyProgram(other, otherManager, zunFactoryPrograms[40].values);
+    const zunStereoBuffer input = zunTestSignal(2048);
+    render(input);
+    zunRender(other, otherManager, input, 512);
+    for (float rate : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity(), 44100.0f})
+        path.setSampleRate(rate);
+    EXPECT_EQ(path.getAppliedSampleRate(), 44100.0f);
+    EXPECT_EQ(kqsp_systemSampleRate(), 44100.0f);
+    // Even the already applied rate does no work: the filter states carry on.
+    const zunStereoBuffer a = render(input);
+    const zunStereoBuffer b = zunRender(other, otherManager, input, 512);
+    EXPECT_TRUE(bitIdentical(a.left, b.left));
+    EXPECT_TRUE(bitIdentical(a.right, b.right));
+}
+
+TEST_F(SignalPath, NewSampleRateReachesTheSystemRecordAndEveryInstance)
+{
+    zunSignalPath other;
+    path.setSampleRate(48000.0f);
+    other.setSampleRate(48000.0f);
+    EXPECT_EQ(path.getAppliedSampleRate(), 48000.0f);
+    EXPECT_EQ(other.getAppliedSampleRate(), 48000.0f);
+    EXPECT_EQ(kqsp_systemSampleRate(), 48000.0f);
+    path.setSampleRate(44100.0f);
+    EXPECT_EQ(kqsp_systemSampleRate(), 44100.0f);
+}
+
+TEST_F(SignalPath, MetersFollowTheBandsAndScaleByTheBandGainsInMulti)
+{
+    applyProgram(0);
+    path.suspend(manager);
+    processFrames(4096);
+    const zunMeterLevels on = path.getMeterLevels(manager);
+    EXPECT_GT(on.low, 0.0f);
+    EXPECT_GT(on.mid, 0.0f);
+    EXPECT_GT(on.high, 0.0f);
+    set(kParamLoActive, 0.0f);
+    processFrames(kSampleRate / 2);
+    EXPECT_EQ(path.getMeterLevels(manager).low, 0.0f);
+    set(kParamMode, kSeriesValue); // "Series" shows the followers themselves
+    EXPECT_GT(path.getMeterLevels(manager).low, 0.0f);
+}
+
+TEST_F(SignalPath, SeriesHighEngineReceivesTheRecombinedSumEvenWithTheHighBandOff)
+{
+    applyProgram(24);
+    set(kParamHiGain, 0.0f);
+    set(kParamHiActive, 0.0f);
+    path.suspend(manager);
+    processFrames(4096);
+    const zunMeterLevels levels = path.getMeterLevels(manager);
+    EXPECT_GT(levels.high, 0.1f);
+    EXPECT_GT(levels.high, 0.5f * levels.mid);
+}
+
+TEST_F(SignalPath, ProcessingNeverAllocatesWithAnyEngineInAnyBandModeAndForm)
+{
+    if (!kCountingAllocations)
+        GTEST_SKIP() << "allocation functions belong to the sanitizer in this build";
+    applyProgram(0);
+    const zunStereoBuffer input = zunTestSignal(600);
+    std::vector<float> out0(600), out1(600);
+    const float* in[2] = {input.left.data(), input.right.data()};
+    float* out[2] = {out0.data(), out1.data()};
+    long allocations = 0;
+    for (int type = 0; type < kNumEngineTypes; ++type)
+    {
+        for (int index : {kParamHiType, kParamMidType, kParamLoType})
+            set(index, engineTypeValue(type));
+        for (int knob : {kParamHiKnob1, kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2,
+                         kParamMidKnob3, kParamLoKnob1, kParamLoKnob2, kParamLoKnob3})
+            set(knob, 0.6f);
+        for (float mode : {0.0f, kSeriesValue})
+        {
+            set(kParamMode, mode);
+            for (int outputChannels : {1, 2})
+            {
+                const long before = allocationCount.load();
+                path.process(in, out, 600, 2, outputChannels, manager);
+                path.process(in, out, 7, 1, outputChannels, manager);
+                allocations += allocationCount.load() - before;
+            }
+        }
+    }
+    EXPECT_EQ(allocations, 0);
+    // The counter does see allocations.
+    const long before = allocationCount.load();
+    auto* probe = new zunSignalPath;
+    delete probe;
+    EXPECT_GT(allocationCount.load() - before, 0);
+}
+
+// The optimised frame against the plain per-sample reference: every factory program, in its own mode
+// and the other, stereo (two inputs and one) and mono, in several block sizes.
+struct ReferenceCase
+{
+    int inputChannels;
+    int outputChannels;
+    int blockSize;
+};
+
+class SignalPathReference : public ::testing::TestWithParam<ReferenceCase>
+{
+};
+
+TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBothModes)
+{
+    const ReferenceCase c = GetParam();
+    const zunStereoBuffer input = zunTestSignal(3000, 7);
+    for (int program = 0; program < kNumFactoryPrograms; ++program)
+        for (bool flipMode : {false, true})
+        {
+            std::array<float, kNumParameters> values = zunFactoryPrograms[program].values;
+            if (flipMode)
+                values[kParamMode] = values[kParamMode] > 0.5f ? 0.0f : kSeriesValue;
+            zunParameterManager managers[2];
+            zunSignalPath paths[2];
+            for (int k = 0; k < 2; ++k)
+                zunApplyProgram(paths[k], managers[k], values);
+            const zunStereoBuffer frame = zunRender(paths[0], managers[0], input, c.blockSize, c.inputChannels,
+                                                    c.outputChannels, false);
+            const zunStereoBuffer reference = zunRender(paths[1], managers[1], input, c.blockSize,
+                                                        c.inputChannels, c.outputChannels, true);
+            ASSERT_TRUE(bitIdentical(frame.left, reference.left)) << "program " << program << " flip " << flipMode;
+            ASSERT_TRUE(bitIdentical(frame.right, reference.right)) << "program " << program << " flip " << flipMode;
+            const zunMeterLevels a = paths[0].getMeterLevels(managers[0]);
+            const zunMeterLevels b = paths[1].getMeterLevels(managers[1]);
+            ASSERT_EQ(a.low, b.low);
+            ASSERT_EQ(a.mid, b.mid);
+            ASSERT_EQ(a.high, b.high);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference,
+                         ::testing::Values(ReferenceCase{2, 2, 512}, ReferenceCase{2, 2, 1}, ReferenceCase{2, 2, 45},
+                                           ReferenceCase{1, 2, 100}, ReferenceCase{1, 1, 512},
+                                           ReferenceCase{1, 1, 7}));
+
+// Bad input: a burst of not-a-number, infinities, 1e30 or denormals into every engine type, in both
+// modes. Every output sample stays finite and within full scale, and 300 ms after the burst the level
+// over the next 100 ms is within 0.5 dB of an instance that never saw it.
+struct BurstCase
+{
+    int engineType;
+    int mode;
+    float burstValue;
+};
+
+class SignalPathBadInput : public ::testing::TestWithParam<BurstCase>
+{
+};
+
+TEST_P(SignalPathBadInput, OutputStaysFiniteAndRecoversItsLevelAfterTheBurst)
+{
+    const BurstCase c = GetParam();
+    std::array<float, kNumParameters> values = zunFactoryPrograms[0].values;
+    values[kParamMode] = static_cast<float>(c.mode);
+    for (int index : {kParamHiType, kParamMidType, kParamLoType})
+        values[index] = engineTypeValue(c.engineType);
+    for (int knob : {kParamHiKnob1, kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2, kParamMidKnob3,
+                     kParamLoKnob1, kParamLoKnob2, kParamLoKnob3})
+        values[knob] = 0.4f;
+    values[kParamCompress] = 0.5f;
+    values[kParamFiltResn] = 0.3f;
+
+    const int burstStart = 22050;
+    const int burstLength = 300;
+    const int frames = burstStart + burstLength + kSampleRate * 4 / 10;
+    const zunStereoBuffer clean = zunTestSignal(frames, 3);
+    zunStereoBuffer dirty = clean;
+    for (int i = burstStart; i < burstStart + burstLength; ++i)
+    {
+        // Alternate signs so infinities and huge values hit both rails; every fifth sample stays clean.
+        const float sign = (i & 1) ? -1.0f : 1.0f;
+        dirty.left[i] = (i % 5 == 0) ? dirty.left[i] : sign * c.burstValue;
+        dirty.right[i] = (i % 7 == 0) ? dirty.right[i] : c.burstValue;
+    }
+
+    zunParameterManager managers[2];
+    zunSignalPath paths[2];
+    for (int k = 0; k < 2; ++k)
+        zunApplyProgram(paths[k], managers[k], values);
+    const zunStereoBuffer heard = zunRender(paths[0], managers[0], dirty, 256);
+    const zunStereoBuffer untouched = zunRender(paths[1], managers[1], clean, 256);
+    for (const std::vector<float>* channel : {&heard.left, &heard.right})
+        for (float s : *channel)
+            ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << s;
+    const int from = burstStart + burstLength + kSampleRate * 3 / 10;
+    const int to = from + kSampleRate / 10;
+    EXPECT_NEAR(zunLevelDb(heard, from, to), zunLevelDb(untouched, from, to), 0.5);
+}
+
+std::vector<BurstCase> burstCases()
+{
+    std::vector<BurstCase> cases;
+    for (int type = 0; type < kNumEngineTypes; ++type)
+        for (int mode : {kMulti, kSeries})
+            for (float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                1.0e30f, std::numeric_limits<float>::max(), 1.0e-40f})
+                cases.push_back({type, mode, value});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEngineAndMode, SignalPathBadInput, ::testing::ValuesIn(burstCases()));
+} // namespace
