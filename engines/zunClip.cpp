@@ -29,3 +29,9 @@ void zunClip::setKnob(int knob, float value) noexcept
         break;
     }
 }
+
+void zunClip::processBlock(float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = zunClip::process(samples[i]);
+}

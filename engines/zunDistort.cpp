@@ -14,3 +14,9 @@ void zunDistort::setKnob(int knob, float value) noexcept
         break;
     }
 }
+
+void zunDistort::processBlock(float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = zunDistort::process(samples[i]);
+}

@@ -38,3 +38,9 @@ void zunFuzz::setKnob(int knob, float value) noexcept
     if (knob == kEngineKnob1)
         amount = value;
 }
+
+void zunFuzz::processBlock(float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = zunFuzz::process(samples[i]);
+}

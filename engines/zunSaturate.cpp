@@ -5,3 +5,9 @@ void zunSaturate::setKnob(int knob, float value) noexcept
     if (knob == kEngineKnob1)
         shaper.setDrive(static_cast<float>(15.0 * static_cast<double>(value) + 1.5));
 }
+
+void zunSaturate::processBlock(float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = zunSaturate::process(samples[i]);
+}

@@ -15,3 +15,9 @@ void zunSineWarp::setKnob(int knob, float value) noexcept
     cycles = 4.0f * value + 0.5f; // exact product, one rounding of the sum
     angularFactor = static_cast<double>(cycles) * kTwoPi;
 }
+
+void zunSineWarp::processBlock(float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = zunSineWarp::process(samples[i]);
+}
