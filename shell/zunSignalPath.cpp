@@ -70,12 +70,6 @@ inline float raisePeak(float peak, const float* samples, int count) noexcept
     return peak;
 }
 
-inline void scale(float* samples, int count, float gain) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        samples[i] = samples[i] * gain;
-}
-
 /// The band's engine over the run; "Thru" passes its input bit for bit, so its call is skipped.
 inline void runEngine(zunDistortEngine* engine, bool thru, float* samples, int count) noexcept
 {
@@ -356,9 +350,13 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         float* y = enginesOut[channel];
         if constexpr (series)
         {
+            float highPeakRun = peaks.high;
             for (int i = 0; i < count; ++i)
+            {
                 y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
-            peaks.high = raisePeak(peaks.high, y, count);
+                highPeakRun = std::max(highPeakRun, std::fabs(y[i]));
+            }
+            peaks.high = highPeakRun;
             runEngine(engine[kBandHigh], thru[kBandHigh], y, count);
             peaks.mid = raisePeak(peaks.mid, y, count);
             runEngine(engine[kBandMid], thru[kBandMid], y, count);
@@ -367,12 +365,18 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         }
         else
         {
-            peaks.low = raisePeak(peaks.low, low, count);
-            peaks.mid = raisePeak(peaks.mid, mid, count);
-            peaks.high = raisePeak(peaks.high, high, count);
-            scale(mid, count, gains.mid);
-            scale(low, count, gains.low);
-            scale(high, count, gains.high);
+            // Peaks before the band gains, in one pass with them.
+            Peaks run = peaks;
+            for (int i = 0; i < count; ++i)
+            {
+                run.low = std::max(run.low, std::fabs(low[i]));
+                run.mid = std::max(run.mid, std::fabs(mid[i]));
+                run.high = std::max(run.high, std::fabs(high[i]));
+                mid[i] = mid[i] * gains.mid;
+                low[i] = low[i] * gains.low;
+                high[i] = high[i] * gains.high;
+            }
+            peaks = run;
             runEngine(engine[kBandMid], thru[kBandMid], mid, count);
             runEngine(engine[kBandLow], thru[kBandLow], low, count);
             runEngine(engine[kBandHigh], thru[kBandHigh], high, count);
@@ -396,6 +400,7 @@ template <bool stereo>
 void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int count, float gain,
                                float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
 {
+    // Copies in locals, so the compiler may keep them in registers over the loop.
     kqsp_biquad_lanes lowFirst = lowFirstLanes, lowSecond = lowSecondLanes;
     kqsp_biquad_lanes highFirst = highFirstLanes, highSecond = highSecondLanes;
     alignas(16) float lowOut[kControlInterval][4];  // upper L, low L, upper R, low R
@@ -446,8 +451,11 @@ template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
 {
-    kqsp_ladder_pair ladders = ladderLanes;
+    kqsp_ladder_pair ladders = ladderLanes; // a local copy, kept in registers over the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
+    // Written here first: a store through the host's pointers could alias the compressor's state, and the
+    // compiler would then reload it every sample.
+    alignas(16) float out[kNumChannels][kControlInterval];
     const double d = kqsp_filter_kq_moog::getSharedOffset();
     float filteredLeft = lastOutputs[0].filtered, filteredRight = lastOutputs[1].filtered;
     float compressedLeft = lastOutputs[0].compressed, compressedRight = lastOutputs[1].compressed;
@@ -462,15 +470,16 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             filteredLeft = _mm_cvtss_f32(filtered);
             filteredRight = _mm_cvtss_f32(_mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1)));
             compressor.processStereo(filteredLeft, filteredRight, compressedLeft, compressedRight);
-            outLeft[i] = limitToFullScale(compressedLeft * gain);
-            outRight[i] = limitToFullScale(compressedRight * gain);
+            out[0][i] = limitToFullScale(compressedLeft * gain);
+            out[1][i] = limitToFullScale(compressedRight * gain);
         }
+        std::copy_n(out[1], count, outRight);
         lastOutputs[1].filtered = filteredRight;
         lastOutputs[1].compressed = compressedRight;
     }
     else
     {
-        // One call per sample: the value flips every sample.
+        // One call per sample: the value flips every sample. The right lane runs along and is taken back.
         __m128d offsets = _mm_set1_pd(d);
         for (int i = 0; i < count; ++i)
         {
@@ -478,12 +487,13 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             filteredLeft = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
             offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
             compressedLeft = compressor.process(filteredLeft);
-            outLeft[i] = limitToFullScale(compressedLeft * gain);
+            out[0][i] = limitToFullScale(compressedLeft * gain);
         }
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
         ladders.keepRight(ladderLanes);
     }
     ladderLanes = ladders;
+    std::copy_n(out[0], count, outLeft);
     lastOutputs[0].filtered = filteredLeft;
     lastOutputs[0].compressed = compressedLeft;
 }
