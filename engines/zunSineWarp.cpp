@@ -1,5 +1,7 @@
 #include "engines/zunSineWarp.h"
 
+#include "dsp/kqsp_sine.h"
+
 #include <cmath>
 
 float zunSineWarp::process(float x) noexcept
@@ -16,8 +18,19 @@ void zunSineWarp::setKnob(int knob, float value) noexcept
     angularFactor = static_cast<double>(cycles) * kTwoPi;
 }
 
+// Two samples per step; each output is the same float as process gives.
 void zunSineWarp::processBlock(float* samples, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        samples[i] = zunSineWarp::process(samples[i]);
+    if (count <= 0) return;
+    const __m128d factor = _mm_set1_pd(angularFactor);
+    int i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        const __m128d t = _mm_mul_pd(_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(
+                                         reinterpret_cast<const __m128i*>(samples + i)))),
+                                     factor);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i), _mm_castps_si128(kqsp_sinToFloatPair(t)));
+    }
+    if (i < count) samples[i] = _mm_cvtss_f32(kqsp_sinToFloatPair(_mm_mul_pd(_mm_set1_pd(samples[i]), factor)));
+    lastOutput = samples[count - 1];
 }
