@@ -311,8 +311,12 @@ void zunSignalPath::processRun(const float* inLeft, const float* inRight, float*
                 loadLaneCoefficients();
         }
         const int runLength = std::min(controlCounter, frames - done);
-        processSpan<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
-                                    stereo ? outRight + done : nullptr, runLength);
+        if (runLength < kShortRun)
+            processSamples<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
+                                           stereo ? outRight + done : nullptr, runLength);
+        else
+            processSpan<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
+                                        stereo ? outRight + done : nullptr, runLength);
         controlCounter -= runLength;
         done += runLength;
     }
@@ -390,6 +394,126 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
     highPeak = peaks.high;
 
     filterAndCompress<stereo>(enginesOut, outLeft, outRight, count, gains.output);
+}
+
+// A short run (small host blocks) goes through the whole path one sample at a time: the same blocks and
+// lanes in the same order as processSpan, without its per-stage set-up, which would cost more than the
+// run itself.
+template <bool series, bool stereo>
+void zunSignalPath::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                   int count) noexcept
+{
+    constexpr int channels = stereo ? 2 : 1;
+    if (!lanesLoaded) loadLanes();
+    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    zunDistortEngine* engine[kNumChannels][kNumBands];
+    bool thru[kNumChannels][kNumBands];
+    for (int channel = 0; channel < channels; ++channel)
+        for (int band = 0; band < kNumBands; ++band)
+        {
+            engine[channel][band] = currentEngine[band][channel].load(std::memory_order_relaxed);
+            thru[channel][band] = engine[channel][band] == enginePool[band][channel][kTypeThru].get();
+        }
+    const auto run = [&](int channel, int band, float x)
+    { return thru[channel][band] ? x : engine[channel][band]->process(x); };
+
+    // The mono form runs the right lanes along on the left input and takes them back afterwards.
+    kqsp_biquad_lanes saved[4];
+    kqsp_ladder_pair savedLadders;
+    if constexpr (!stereo)
+    {
+        saved[0] = lowFirstLanes;
+        saved[1] = lowSecondLanes;
+        saved[2] = highFirstLanes;
+        saved[3] = highSecondLanes;
+        savedLadders = ladderLanes;
+    }
+    ladderLanes.loadCoefficients(ladder[0], ladder[1]);
+    const double d = kqsp_filter_kq_moog::getSharedOffset();
+    __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
+
+    Peaks peaks{lowPeak, midPeak, highPeak};
+    alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
+    alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
+    alignas(16) float out[kNumChannels][kShortRun];
+    alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
+    alignas(16) float filtered[4] = {lastOutputs[0].filtered, lastOutputs[1].filtered, 0.0f, 0.0f};
+    for (int i = 0; i < count; ++i)
+    {
+        const float xLeft = limitInput(inLeft[i]) * gains.input;
+        const float xRight = stereo ? limitInput(inRight[i]) * gains.input : xLeft;
+        const __m128 split =
+            lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
+        _mm_store_ps(lowOut, split);
+        _mm_store_ps(highOut,
+                     highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0)))));
+        float y[kNumChannels] = {0.0f, 0.0f};
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const float low = lowOut[2 * channel + 1];
+            const float mid = highOut[2 * channel + 1];
+            const float high = highOut[2 * channel];
+            if constexpr (series)
+            {
+                const float sum = mid * gains.mid + low * gains.low + high * gains.high;
+                const float a = run(channel, kBandHigh, sum);
+                const float b = run(channel, kBandMid, a);
+                peaks.high = std::max(peaks.high, std::fabs(sum));
+                peaks.mid = std::max(peaks.mid, std::fabs(a));
+                peaks.low = std::max(peaks.low, std::fabs(b));
+                y[channel] = run(channel, kBandLow, b);
+            }
+            else
+            {
+                peaks.low = std::max(peaks.low, std::fabs(low));
+                peaks.mid = std::max(peaks.mid, std::fabs(mid));
+                peaks.high = std::max(peaks.high, std::fabs(high));
+                const float midOut = run(channel, kBandMid, mid * gains.mid);
+                const float lowOut2 = run(channel, kBandLow, low * gains.low);
+                y[channel] = midOut + lowOut2 + run(channel, kBandHigh, high * gains.high);
+            }
+        }
+        const __m128d x = _mm_cvtps_pd(_mm_setr_ps(y[0], stereo ? y[1] : y[0], 0.0f, 0.0f));
+        _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+        if constexpr (stereo)
+        {
+            compressor.processStereo(filtered[0], filtered[1], compressed[0], compressed[1]);
+            out[0][i] = limitToFullScale(compressed[0] * gains.output);
+            out[1][i] = limitToFullScale(compressed[1] * gains.output);
+        }
+        else
+        {
+            offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
+            compressed[0] = compressor.process(filtered[0]);
+            out[0][i] = limitToFullScale(compressed[0] * gains.output);
+        }
+    }
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        BlockOutputs& last = lastOutputs[channel];
+        last.low = lowOut[2 * channel + 1];
+        last.upper = lowOut[2 * channel];
+        last.mid = highOut[2 * channel + 1];
+        last.high = highOut[2 * channel];
+        last.filtered = filtered[channel];
+        last.compressed = compressed[channel];
+    }
+    if constexpr (stereo)
+        std::copy_n(out[1], count, outRight);
+    else
+    {
+        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+        const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
+        lowFirstLanes.keep(saved[0], rightLanes);
+        lowSecondLanes.keep(saved[1], rightLanes);
+        highFirstLanes.keep(saved[2], rightLanes);
+        highSecondLanes.keep(saved[3], rightLanes);
+        ladderLanes.keepRight(savedLadders);
+    }
+    std::copy_n(out[0], count, outLeft);
+    lowPeak = peaks.low;
+    midPeak = peaks.mid;
+    highPeak = peaks.high;
 }
 
 // Input level and both splits of every channel in use: the two channels' first-stage sections (high and

@@ -46,6 +46,8 @@ class zunSignalPath final
 public:
     /// Samples of the continuous stream between two control ticks.
     static constexpr int kControlInterval = 32;
+    /// Runs shorter than this go through the path sample by sample rather than stage by stage.
+    static constexpr int kShortRun = 8;
 
     /// Blocks with their construction values, the engine pool on "Thru", smoother and meter set-up and
     /// the compressor at amount 0. Main thread: it allocates the 48 engines.
@@ -103,6 +105,9 @@ private:
     template <bool series, bool stereo>
     void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                      int count) noexcept;
+    template <bool series, bool stereo>
+    void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                        int count) noexcept;
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
                     float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
