@@ -17,6 +17,5 @@ void zunDistort::setKnob(int knob, float value) noexcept
 
 void zunDistort::processBlock(float* samples, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        samples[i] = zunDistort::process(samples[i]);
+    shaper.processBlock(samples, count);
 }

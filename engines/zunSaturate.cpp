@@ -8,6 +8,5 @@ void zunSaturate::setKnob(int knob, float value) noexcept
 
 void zunSaturate::processBlock(float* samples, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        samples[i] = zunSaturate::process(samples[i]);
+    shaper.processBlock(samples, count);
 }
