@@ -414,8 +414,12 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             engine[channel][band] = currentEngine[band][channel].load(std::memory_order_relaxed);
             thru[channel][band] = engine[channel][band] == enginePool[band][channel][kTypeThru].get();
         }
+    // One-sample blocks: the engines' block forms are their fastest (the "Warp" sine above all).
     const auto run = [&](int channel, int band, float x)
-    { return thru[channel][band] ? x : engine[channel][band]->process(x); };
+    {
+        if (!thru[channel][band]) engine[channel][band]->processBlock(&x, 1);
+        return x;
+    };
 
     // The mono form runs the right lanes along on the left input and takes them back afterwards.
     kqsp_biquad_lanes saved[4];
