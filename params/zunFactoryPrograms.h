@@ -10,8 +10,8 @@ constexpr int kNumFactoryPrograms = 64;
 
 struct zunFactoryProgram
 {
-    const char* name;                              ///< exactly as shown to the host, trailing spaces kept
-    std::array<float, kNumParameters> values;      ///< normalised 0..1, in parameter-index order
+    const char* name;                         ///< exactly as shown to the host, trailing spaces kept
+    std::array<float, kNumParameters> values; ///< normalised 0..1, in parameter-index order
 };
 
 /// Programs 0..23 "Multi", 24..39 "Series - ", 40..63 named by source (Synth, Guitar, Bass, Vocals, Tiny).

@@ -7,6 +7,7 @@
 #include "shell/AEffEditor.h"
 #include "shell/vstInterface.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -55,8 +56,11 @@ public:
     virtual void setParameterAutomated(int32_t index, float value) noexcept;
 
     /// Program 0..numPrograms-1 becomes current.
-    virtual void setProgram(int32_t program) noexcept { currentProgram = program; }
-    virtual int32_t getProgram() noexcept { return currentProgram; }
+    virtual void setProgram(int32_t program) noexcept
+    {
+        currentProgram.store(program, std::memory_order_relaxed);
+    }
+    virtual int32_t getProgram() noexcept { return currentProgram.load(std::memory_order_relaxed); }
     /// The current program's name from a host text of at most kVstMaxProgNameLen characters.
     virtual void setProgramName(const char* name) noexcept { (void)name; }
     /// The current program's name into a host buffer of kVstMaxProgNameLen bytes.
@@ -108,6 +112,7 @@ protected:
     int32_t blockSize = kDefaultBlockSize;
     int32_t numPrograms;
     int32_t numParams;
-    int32_t currentProgram = 0;
+    /// Read by setParameter on any thread while the main thread may switch programs.
+    std::atomic<int32_t> currentProgram{0};
     AEffect cEffect{};
 };

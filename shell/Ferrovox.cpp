@@ -30,6 +30,7 @@ Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 
     setNumInputs(kNumChannels);
     setNumOutputs(kNumChannels);
     setUniqueID(kUniqueId);
+    midi.readAssignments();
 
     static_assert(kNumFactoryPrograms == kNumPrograms);
     for (int p = 0; p < kNumPrograms; ++p)
@@ -78,7 +79,7 @@ void Ferrovox::setParameter(int32_t index, float x) noexcept
 {
     if (isParameterIndex(index))
     {
-        programs[currentProgram].storeValue(index, x);
+        programs[getProgram()].storeValue(index, x);
         parameters.setNormalised(index, x);
         routeParameter(index, x);
     }
@@ -98,21 +99,22 @@ float Ferrovox::getParameter(int32_t index) noexcept
 void Ferrovox::setProgram(int32_t program) noexcept
 {
     if (!isProgramIndex(program)) return;
-    currentProgram = program;
+    AudioEffectX::setProgram(program);
     for (int i = 0; i < kNumParameters; ++i)
         setParameter(i, programs[program].value(i));
 }
 
 void Ferrovox::setProgramName(const char* name) noexcept
 {
-    kq_copyText(programs[currentProgram].name, name, kVstMaxProgNameLen);
+    kq_copyText(programs[getProgram()].name, name, kVstMaxProgNameLen);
 }
 
 void Ferrovox::getProgramName(char* name) noexcept
 {
-    const char* stored = programs[currentProgram].name;
+    const int32_t program = getProgram();
+    const char* stored = programs[program].name;
     if (std::strcmp(stored, kUnnamedProgram) == 0)
-        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, currentProgram + 1);
+        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, program + 1);
     else
         kq_copyText(name, stored, kVstMaxProgNameLen - 1);
 }
@@ -137,6 +139,25 @@ void Ferrovox::getParameterDisplay(int32_t index, char* text) noexcept
 void Ferrovox::getParameterName(int32_t index, char* text) noexcept
 {
     parameters.getName(index, text, kVstMaxParamStrLen);
+}
+
+int32_t Ferrovox::processEvents(VstEvents* events) noexcept
+{
+    if (!events) return 1;
+    for (int32_t i = 0; i < events->numEvents; ++i)
+    {
+        const VstEvent* event = events->events[i];
+        if (!event || event->type != kVstMidiType) continue;
+        const auto* midiEvent = reinterpret_cast<const VstMidiEvent*>(event);
+        midi.handleMidiMessage(uint8_t(midiEvent->midiData[0]), uint8_t(midiEvent->midiData[1]),
+                               uint8_t(midiEvent->midiData[2]));
+    }
+    return 1;
+}
+
+void Ferrovox::setParameterFromController(void* self, int32_t index, float x) noexcept
+{
+    static_cast<Ferrovox*>(self)->setParameter(index, x);
 }
 
 bool Ferrovox::getEffectName(char* name) noexcept

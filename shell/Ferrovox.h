@@ -5,6 +5,7 @@
 // with a host callback that answers the version request and call the members directly.
 // Threads as in AudioEffect: processReplacing on the audio thread, setParameter on any thread.
 
+#include "params/zunMidiAssignments.h"
 #include "params/zunParameterManager.h"
 #include "shell/AudioEffectX.h"
 #include "shell/zunProgramRecord.h"
@@ -55,6 +56,13 @@ public:
     void getParameterDisplay(int32_t index, char* text) noexcept override;
     void getParameterName(int32_t index, char* text) noexcept override;
 
+    /// Control changes of any channel drive their assigned parameters through setParameter (the host is
+    /// not told); every other event is ignored. Answers 1. Audio thread.
+    int32_t processEvents(VstEvents* events) noexcept override;
+    /// MIDI learn for the control whose tag is index: the editor's Shift+Ctrl click. Editor thread.
+    void learnToggle(int32_t index) { midi.learnToggle(index); }
+    zunMidiAssignments& getMidiAssignments() noexcept { return midi; }
+
     bool getEffectName(char* name) noexcept override;
     bool getVendorString(char* text) noexcept override;
     bool getProductString(char* text) noexcept override;
@@ -75,10 +83,13 @@ private:
     /// Hands parameter index 0..25, already set in the manager as x, on to the signal path.
     void routeParameter(int index, float x) noexcept;
     static bool isProgramIndex(int32_t program) noexcept { return program >= 0 && program < kNumPrograms; }
+    /// How a MIDI controller sets a parameter: like the host, through setParameter.
+    static void setParameterFromController(void* self, int32_t index, float x) noexcept;
 
     zunParameterManager parameters;
     zunSignalPath signalPath;
     std::array<zunProgramRecord, kNumPrograms> programs;
     int32_t inputChannels = kNumChannels;
     int32_t outputChannels = kNumChannels;
+    zunMidiAssignments midi{setParameterFromController, this};
 };

@@ -15,13 +15,13 @@ constexpr int kTypeThru = 0;
 constexpr int kKnobsPerBand = 3;
 constexpr int kStereo = 2;
 
-constexpr float kOutputTimeSeconds = 0.01f;   // output level and compressor amount glide slower
+constexpr float kOutputTimeSeconds = 0.01f; // output level and compressor amount glide slower
 constexpr float kCompressTimeSeconds = 0.01f;
 
 // The meters step once per control tick, so their times are per step: a 10 µs attack (a new peak shows
 // at the next tick) and a 100 ms release of audio.
-constexpr float kMeterAttackSeconds = 10.0e-6f / zunSignalPath::kControlInterval;  // 3.125e-7
-constexpr float kMeterReleaseSeconds = 0.1f / zunSignalPath::kControlInterval;     // 0.003125
+constexpr float kMeterAttackSeconds = 10.0e-6f / zunSignalPath::kControlInterval; // 3.125e-7
+constexpr float kMeterReleaseSeconds = 0.1f / zunSignalPath::kControlInterval;    // 0.003125
 
 // Compressor settings as a function of the amount c 0..1: only input gain, output gain and threshold move.
 constexpr float kAttackSeconds = 0.0005f;
@@ -50,9 +50,10 @@ struct Peaks
 /// A run's band signals per channel: [band][channel][sample], the split outputs, then the engine outputs.
 using RunBands = float[kNumBands][kNumChannels][zunSignalPath::kControlInterval];
 
+/// Limits the input magnitude to kInputLimit; a not-a-number passes and is caught at the next tick.
 inline float limitInput(float x) noexcept
 {
-    return std::min(std::max(x, -kInputLimit), kInputLimit); // a not-a-number passes and is caught at the tick
+    return std::min(std::max(x, -kInputLimit), kInputLimit);
 }
 
 /// Full-scale limit; a not-a-number becomes 0.
@@ -88,9 +89,9 @@ zunSignalPath::zunSignalPath()
                                                std::memory_order_relaxed);
         }
 
-    for (kqsp_smoother* smoother : {&inputSmoother, &outputSmoother, &lowGainSmoother, &midGainSmoother,
-                                    &highGainSmoother, &cutoffSmoother, &compressSmoother, &lowSplitSmoother,
-                                    &highSplitSmoother})
+    for (kqsp_smoother* smoother :
+         {&inputSmoother, &outputSmoother, &lowGainSmoother, &midGainSmoother, &highGainSmoother,
+          &cutoffSmoother, &compressSmoother, &lowSplitSmoother, &highSplitSmoother})
         smoother->setUpdateInterval(kControlInterval);
     outputSmoother.setTime(kOutputTimeSeconds);
     compressSmoother.setTime(kCompressTimeSeconds);
@@ -193,10 +194,11 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
 {
     // The type parameter sits right after the band's three knobs. Its real value is 0..7 for normalised
     // values 0..1; the limit keeps the pool index valid even for a value outside that range.
-    const int typeId = std::clamp(static_cast<int>(manager.getReal(firstKnobIndex + kKnobsPerBand)), 0,
-                                  kNumEngineTypes - 1);
+    const int typeId =
+        std::clamp(static_cast<int>(manager.getReal(firstKnobIndex + kKnobsPerBand)), 0, kNumEngineTypes - 1);
     for (int channel = 0; channel < kNumChannels; ++channel)
-        currentEngine[band][channel].store(enginePool[band][channel][typeId].get(), std::memory_order_relaxed);
+        currentEngine[band][channel].store(enginePool[band][channel][typeId].get(),
+                                           std::memory_order_relaxed);
     // Nothing is reset: the engine resumes with the state it kept, and takes the present knob values.
     for (int channel = 0; channel < kNumChannels; ++channel)
     {
@@ -237,8 +239,7 @@ void zunSignalPath::suspend(const zunParameterManager& manager) noexcept
 void zunSignalPath::setSampleRate(float rateHz) noexcept
 {
     // A rate that is not finite and positive would turn every coefficient into not-a-number.
-    if (!(rateHz > 0.0f) || !std::isfinite(rateHz) || rateHz == appliedSampleRate)
-        return;
+    if (!(rateHz > 0.0f) || !std::isfinite(rateHz) || rateHz == appliedSampleRate) return;
     unloadLanes();
     kqsp_setSystemSampleRate(rateHz);
     appliedSampleRate = rateHz;
@@ -254,9 +255,9 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
     for (kqsp_filter_kq_moog& filter : ladder)
         filter.setSampleRate(rateHz);
     compressor.setSampleRate(rateHz);
-    for (kqsp_smoother* smoother : {&inputSmoother, &outputSmoother, &lowGainSmoother, &midGainSmoother,
-                                    &highGainSmoother, &cutoffSmoother, &compressSmoother, &lowSplitSmoother,
-                                    &highSplitSmoother})
+    for (kqsp_smoother* smoother :
+         {&inputSmoother, &outputSmoother, &lowGainSmoother, &midGainSmoother, &highGainSmoother,
+          &cutoffSmoother, &compressSmoother, &lowSplitSmoother, &highSplitSmoother})
         smoother->setSampleRate(rateHz);
     for (kqsp_env* meter : {&lowMeter, &midMeter, &highMeter})
         meter->update();
@@ -264,17 +265,19 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
 
 zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager) const noexcept
 {
-    const zunMeterLevels followers{lowMeter.getValue(), midMeter.getValue(), highMeter.getValue()};
-    if (static_cast<int>(manager.getReal(kParamMode)) == kModeSeries)
-        return followers;
-    return {followers.low * lowGain, followers.mid * midGain, followers.high * highGain};
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const zunMeterLevels followers{shownLowMeter.load(relaxed), shownMidMeter.load(relaxed),
+                                   shownHighMeter.load(relaxed)};
+    if (static_cast<int>(manager.getReal(kParamMode)) == kModeSeries) return followers;
+    return {followers.low * shownLowGain.load(relaxed), followers.mid * shownMidGain.load(relaxed),
+            followers.high * shownHighGain.load(relaxed)};
 }
 
 void zunSignalPath::process(const float* const* inputs, float* const* outputs, int sampleFrames,
-                            int inputChannels, int outputChannels, const zunParameterManager& manager) noexcept
+                            int inputChannels, int outputChannels,
+                            const zunParameterManager& manager) noexcept
 {
-    if (sampleFrames <= 0)
-        return;
+    if (sampleFrames <= 0) return;
     const bool series = static_cast<int>(manager.getReal(kParamMode)) == kModeSeries;
     const float* inLeft = inputs[0];
     if (outputChannels == kStereo)
@@ -675,16 +678,12 @@ template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
         const BlockOutputs& last = lastOutputs[channel];
         if (!finite(last.low, last.upper) || !finite(last.mid, last.high) || !std::isfinite(last.filtered))
             unloadLanes(); // the resets below act on the blocks
-        if (!finite(last.low, last.upper))
-            lowCrossover[channel].reset();
-        if (!finite(last.mid, last.high))
-            highCrossover[channel].reset();
-        if (!std::isfinite(last.filtered))
-            ladder[channel].reset();
+        if (!finite(last.low, last.upper)) lowCrossover[channel].reset();
+        if (!finite(last.mid, last.high)) highCrossover[channel].reset();
+        if (!std::isfinite(last.filtered)) ladder[channel].reset();
         compressorPoisoned = compressorPoisoned || !std::isfinite(last.compressed);
     }
-    if (compressorPoisoned)
-        compressor.reset();
+    if (compressorPoisoned) compressor.reset();
 }
 
 template <int channels> void zunSignalPath::controlTick() noexcept
@@ -721,4 +720,12 @@ template <int channels> void zunSignalPath::controlTick() noexcept
     highPeak = 0.0f;
     lowPeak = 0.0f;
     midPeak = 0.0f;
+
+    constexpr auto relaxed = std::memory_order_relaxed;
+    shownLowMeter.store(lowMeter.getValue(), relaxed);
+    shownMidMeter.store(midMeter.getValue(), relaxed);
+    shownHighMeter.store(highMeter.getValue(), relaxed);
+    shownLowGain.store(lowGain, relaxed);
+    shownMidGain.store(midGain, relaxed);
+    shownHighGain.store(highGain, relaxed);
 }

@@ -68,7 +68,8 @@ public:
     void process(const float* const* inputs, float* const* outputs, int sampleFrames, int inputChannels,
                  int outputChannels, const zunParameterManager& manager) noexcept;
 
-    /// The band levels the meters show: the followers' values, times the band gains in "Multi".
+    /// The band levels the meters show: the followers' values, times the band gains in "Multi", as of the
+    /// last control tick. Any thread.
     zunMeterLevels getMeterLevels(const zunParameterManager& manager) const noexcept;
 
     /// The engine a band of a channel runs now.
@@ -162,6 +163,10 @@ private:
     kqsp_env lowMeter;
     kqsp_env midMeter;
     kqsp_env highMeter;
+
+    // What getMeterLevels reads on the editor's thread, published at each control tick.
+    std::atomic<float> shownLowMeter{0.0f}, shownMidMeter{0.0f}, shownHighMeter{0.0f};
+    std::atomic<float> shownLowGain{0.0f}, shownMidGain{0.0f}, shownHighGain{0.0f};
 
     std::array<BlockOutputs, kNumChannels> lastOutputs{};
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv)
 
     std::printf("Plug-in        %s\n", path.c_str());
     std::printf("Effect         %s\n", plugin.getEffectName().c_str());
-    std::printf("Vendor         %s (version %d)\n", plugin.getVendorString().c_str(), plugin.getVendorVersion());
+    std::printf("Vendor         %s (version %d)\n", plugin.getVendorString().c_str(),
+                plugin.getVendorVersion());
     std::printf("Product        %s\n", plugin.getProductString().c_str());
     std::printf("Unique ID      '%s', effect version %d, VST %d\n", fourChars(plugin.uniqueID()).c_str(),
                 plugin.version(), plugin.getVstVersion());
@@ -50,10 +51,9 @@ int main(int argc, char** argv)
                 yesNo(plugin.flags() & effFlagsCanReplacing), yesNo(plugin.flags() & effFlagsHasEditor),
                 yesNo(plugin.flags() & effFlagsProgramChunks));
     std::printf("Can do        ");
-    for (const char* capability : {"plugAsChannelInsert", "plugAsSend", "receiveVstMidiEvent", "1in1out",
-                                   "1in2out", "2in2out"})
-        if (plugin.canDo(capability) == 1)
-            std::printf(" %s", capability);
+    for (const char* capability :
+         {"plugAsChannelInsert", "plugAsSend", "receiveVstMidiEvent", "1in1out", "1in2out", "2in2out"})
+        if (plugin.canDo(capability) == 1) std::printf(" %s", capability);
     std::printf("\n\nParameters     %d\n", plugin.numParams());
     std::printf("  #  Name      Value     Label  Normalised\n");
     for (int32_t i = 0; i < plugin.numParams(); ++i)

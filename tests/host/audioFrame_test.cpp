@@ -34,8 +34,10 @@ Stereo noiseAndTones(int frames)
     {
         state = state * 1664525u + 1013904223u;
         const float noise = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
-        s.left[i] = 0.2f * noise + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 110.0 * i / kRate));
-        s.right[i] = -0.2f * noise + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 2500.0 * i / kRate));
+        s.left[i] =
+            0.2f * noise + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 110.0 * i / kRate));
+        s.right[i] =
+            -0.2f * noise + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 2500.0 * i / kRate));
     }
     return s;
 }
@@ -66,7 +68,8 @@ protected:
         {
             const int n = std::min(blockSize, frames - start);
             float* in[2] = {const_cast<float*>(input.left.data()) + start,
-                            (secondInput ? const_cast<float*>(input.right.data()) : unconnected.data()) + start};
+                            (secondInput ? const_cast<float*>(input.right.data()) : unconnected.data()) +
+                                start};
             float* out[2] = {output.left.data() + start, output.right.data() + start};
             p.processReplacing(in, out, n);
         }
@@ -78,10 +81,10 @@ protected:
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) {
-                  return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
-              });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](float x, float y)
+                      { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); });
 }
 
 double rms(const std::vector<float>& v, std::size_t from)
@@ -198,7 +201,8 @@ TEST_F(FerrovoxAudio, LowBandSwitchedOffStaysSilentAfterSuspend)
     // A 50 Hz tone lies wholly in the low band of "Multi Init" (split at 316 Hz).
     Stereo bass{std::vector<float>(16384), std::vector<float>(16384)};
     for (int i = 0; i < 16384; ++i)
-        bass.left[i] = bass.right[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 50.0 * i / kRate));
+        bass.left[i] = bass.right[i] =
+            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 50.0 * i / kRate));
     plugin->resume();
     const double on = rms(render(*plugin, bass, 512).left, 8192);
     plugin->setParameter(kParamLoActive, 0.0f);

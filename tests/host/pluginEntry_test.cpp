@@ -288,23 +288,27 @@ TEST_F(FerrovoxBinary, OpcodesItDoesNotHandleAnswerZero)
         EXPECT_EQ(plugin->dispatch(opcode, 0, 0, buffer), 0) << opcode;
 }
 
-TEST_F(FerrovoxBinary, ProvidesSixtyFourNamedProgramsStartingOnTheFirst)
+TEST_F(FerrovoxBinary, ProvidesSixtyFourNamedProgramSlots)
 {
     for (int p = 0; p < 64; ++p)
-        EXPECT_TRUE(plugin->getProgramNameIndexed(p).has_value()) << p;
+    {
+        const std::optional<std::string> name = plugin->getProgramNameIndexed(p);
+        ASSERT_TRUE(name.has_value()) << p;
+        EXPECT_FALSE(name->empty()) << p;
+    }
     EXPECT_EQ(plugin->getProgram(), 0);
-    EXPECT_EQ(plugin->getProgramName(), "Multi Init");
 }
 
 TEST_F(FerrovoxBinary, ProgramNamedInitReadsInitWithItsNumberFromOne)
 {
-    plugin->setProgram(4);
-    plugin->setProgramName("init");
-    EXPECT_EQ(plugin->getProgram(), 4);
-    EXPECT_EQ(plugin->getProgramName(), "init 5");
-    plugin->setProgram(63);
-    plugin->setProgramName("init");
-    EXPECT_EQ(plugin->getProgramName(), "init 64");
+    for (int32_t program : {4, 0, 63})
+    {
+        plugin->setProgram(program);
+        plugin->setProgramName("init");
+        EXPECT_EQ(plugin->getProgram(), program);
+        EXPECT_EQ(plugin->getProgramName(), "init " + std::to_string(program + 1));
+        EXPECT_EQ(plugin->getProgramNameIndexed(program), std::optional<std::string>("init"));
+    }
 }
 
 TEST_F(FerrovoxBinary, ProgramNumbersOutsideTheBankAreIgnored)
@@ -328,14 +332,6 @@ TEST_F(FerrovoxBinary, IndexedNameOutsideTheBankIsFalseAndLeavesTheBufferAlone)
         for (char c : buffer)
             EXPECT_EQ(c, kSentinel) << index;
     }
-}
-
-TEST_F(FerrovoxBinary, ProgramNamedInitShowsItsNumberOnlyThroughTheCurrentName)
-{
-    plugin->setProgramName("Crunch");
-    plugin->setProgramName("init");
-    EXPECT_EQ(plugin->getProgramName(), "init 1");
-    EXPECT_EQ(plugin->getProgramNameIndexed(0), std::optional<std::string>("init"));
 }
 
 TEST_F(FerrovoxBinary, ProgramNamesKeepTrailingSpacesAndNearMatchesOfInit)

@@ -2,8 +2,11 @@
 
 #include "params/zunParameterIds.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 
 namespace
@@ -218,3 +221,51 @@ TEST_F(ZunParameters, UndefinedIndicesDisplayNothing)
     }
 }
 } // namespace
+
+// Counts every operator new of this test binary, so that the reading paths can be shown allocation-free.
+namespace
+{
+std::atomic<long> gAllocations{0};
+} // namespace
+
+// Kept out of line so that the compiler does not pair the inlined malloc and free across call sites.
+__attribute__((noinline)) void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The nothrow form too (std::stable_sort's buffer uses it), so that every new pairs with the free below.
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+TEST_F(ZunParameters, SettingReadingAndDisplayingAllocateNothing)
+{
+    char buffer[kHostLength + 1];
+    float sum = 0.0f;
+    const long before = gAllocations.load();
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        m.setNormalised(i, 0.3f);
+        m.setReal(i, m.getReal(i));
+        sum += m.getNormalised(i) + m.getReal(i) + m.getProcessingValue(i);
+        m.getName(i, buffer, kHostLength);
+        m.getLabel(i, buffer, kHostLength);
+        m.getDisplay(i, buffer, kHostLength);
+    }
+    EXPECT_EQ(gAllocations.load(), before);
+    EXPECT_GT(sum, 0.0f);
+    EXPECT_EQ(m.getLongName(kParamFiltFreq), "Filter Frequency");
+    EXPECT_GT(gAllocations.load(), before) << "the counter sees a string copy";
+}

@@ -33,8 +33,7 @@ bool hostAnswersPins = true;
 intptr_t recordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float opt)
 {
     requests.push_back({opcode, index, value, opt});
-    if (opcode == audioMasterVersion)
-        return 2400;
+    if (opcode == audioMasterVersion) return 2400;
     if (opcode == audioMasterPinConnected && hostAnswersPins && index == 1)
         return (value == 0 ? inputPin1Connected : outputPin1Connected) ? 0 : 1;
     return 0;
@@ -63,6 +62,16 @@ private:
     std::vector<int>* seen;
 };
 } // namespace
+
+TEST_F(FerrovoxDirect, StartsWithProgramZeroApplied)
+{
+    EXPECT_EQ(effect->getProgram(), 0);
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        EXPECT_EQ(effect->getParameter(i), effect->getProgramRecord(0).value(i)) << i;
+        EXPECT_EQ(effect->getParameter(i), effect->getParameterManager().getNormalised(i)) << i;
+    }
+}
 
 TEST_F(FerrovoxDirect, SetParameterWritesTheCurrentRecordAndTheManagerOnly)
 {
@@ -146,6 +155,7 @@ TEST(FerrovoxWithoutHost, WorksWithoutAHostCallback)
     EXPECT_EQ(effect.getParameter(kParamInput), 0.5f);
 }
 
+// The signal path and the factory programs seen through the object.
 namespace
 {
 constexpr int kClipType = 4;

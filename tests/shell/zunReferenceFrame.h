@@ -16,8 +16,7 @@ public:
                         int sampleFrames, int inputChannels, int outputChannels,
                         const zunParameterManager& manager)
     {
-        if (sampleFrames <= 0)
-            return;
+        if (sampleFrames <= 0) return;
         const bool series = static_cast<int>(manager.getReal(kParamMode)) == 1;
         const bool stereo = outputChannels == 2;
         const int channels = stereo ? 2 : 1;
@@ -62,28 +61,22 @@ public:
 private:
     static float limit(float v)
     {
-        if (v > 1.0f)
-            return 1.0f;
-        if (v < -1.0f)
-            return -1.0f;
-        if (v != v)
-            return 0.0f;
+        if (v > 1.0f) return 1.0f;
+        if (v < -1.0f) return -1.0f;
+        if (v != v) return 0.0f;
         return v;
     }
 
     static float limitInput(float x)
     {
-        if (x > 1.0e30f)
-            return 1.0e30f;
-        if (x < -1.0e30f)
-            return -1.0e30f;
+        if (x > 1.0e30f) return 1.0e30f;
+        if (x < -1.0e30f) return -1.0e30f;
         return x;
     }
 
     static void peak(float& p, float x)
     {
-        if (std::fabs(x) > p)
-            p = std::fabs(x);
+        if (std::fabs(x) > p) p = std::fabs(x);
     }
 
     static void split(zunSignalPath& path, int ch, float input, float& low, float& mid, float& high)
@@ -138,17 +131,12 @@ private:
         for (int ch = 0; ch < channels; ++ch)
         {
             const zunSignalPath::BlockOutputs& o = path.lastOutputs[ch];
-            if (!std::isfinite(o.low) || !std::isfinite(o.upper))
-                path.lowCrossover[ch].reset();
-            if (!std::isfinite(o.mid) || !std::isfinite(o.high))
-                path.highCrossover[ch].reset();
-            if (!std::isfinite(o.filtered))
-                path.ladder[ch].reset();
-            if (!std::isfinite(o.compressed))
-                compressorPoisoned = true;
+            if (!std::isfinite(o.low) || !std::isfinite(o.upper)) path.lowCrossover[ch].reset();
+            if (!std::isfinite(o.mid) || !std::isfinite(o.high)) path.highCrossover[ch].reset();
+            if (!std::isfinite(o.filtered)) path.ladder[ch].reset();
+            if (!std::isfinite(o.compressed)) compressorPoisoned = true;
         }
-        if (compressorPoisoned)
-            path.compressor.reset();
+        if (compressorPoisoned) path.compressor.reset();
     }
 
     static void tick(zunSignalPath& path, int channels)
@@ -180,5 +168,11 @@ private:
         path.highPeak = 0.0f;
         path.lowPeak = 0.0f;
         path.midPeak = 0.0f;
+        path.shownLowMeter = path.lowMeter.getValue();
+        path.shownMidMeter = path.midMeter.getValue();
+        path.shownHighMeter = path.highMeter.getValue();
+        path.shownLowGain = path.lowGain;
+        path.shownMidGain = path.midGain;
+        path.shownHighGain = path.highGain;
     }
 };

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <thread>
 
 // Every allocation of the test binary is counted, so a test can prove the audio path makes none. Under
 // AddressSanitizer the sanitizer owns the allocation functions, and the count is left out.
@@ -29,8 +30,7 @@ std::atomic<long> allocationCount{0};
 void* operator new(std::size_t size)
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size)
@@ -105,11 +105,9 @@ protected:
 
 bool bitIdentical(const std::vector<float>& a, const std::vector<float>& b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i]))
-            return false;
+        if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
     return true;
 }
 
@@ -228,8 +226,8 @@ TEST_P(SignalPathBlocks, SameInputGivesBitIdenticalOutputInBlocksOfOneSevenAnd51
 }
 
 INSTANTIATE_TEST_SUITE_P(StatefulPrograms, SignalPathBlocks,
-                         ::testing::Values(BlockCase{1, 2}, BlockCase{2, 1}, BlockCase{29, 2}, BlockCase{38, 2},
-                                           BlockCase{38, 1}, BlockCase{40, 2}));
+                         ::testing::Values(BlockCase{1, 2}, BlockCase{2, 1}, BlockCase{29, 2},
+                                           BlockCase{38, 2}, BlockCase{38, 1}, BlockCase{40, 2}));
 
 TEST_F(SignalPath, LoActiveOffGlidesTheLowGainToZeroAndStaysSilentAfterSuspend)
 {
@@ -254,7 +252,8 @@ TEST_F(SignalPath, LoActiveOffGlidesTheLowGainToZeroAndStaysSilentAfterSuspend)
     path.suspend(manager);
     zunStereoBuffer bass{std::vector<float>(8192), std::vector<float>(8192)};
     for (int i = 0; i < 8192; ++i)
-        bass.left[i] = bass.right[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 40.0 * i / kSampleRate));
+        bass.left[i] = bass.right[i] =
+            0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 40.0 * i / kSampleRate));
     const zunStereoBuffer output = render(bass);
     EXPECT_EQ(path.getLowGain(), 0.0f);
     // From the first control tick on, only the ladders' anti-denormal offset remains, about 1e-05.
@@ -407,8 +406,7 @@ TEST_F(SignalPath, SeriesHighEngineReceivesTheRecombinedSumEvenWithTheHighBandOf
 
 TEST_F(SignalPath, ProcessingNeverAllocatesWithAnyEngineInAnyBandModeAndForm)
 {
-    if (!kCountingAllocations)
-        GTEST_SKIP() << "allocation functions belong to the sanitizer in this build";
+    if (!kCountingAllocations) GTEST_SKIP() << "allocation functions belong to the sanitizer in this build";
     applyProgram(0);
     const zunStereoBuffer input = zunTestSignal(600);
     std::vector<float> out0(600), out1(600);
@@ -463,18 +461,19 @@ TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBot
         for (bool flipMode : {false, true})
         {
             std::array<float, kNumParameters> values = zunFactoryPrograms[program].values;
-            if (flipMode)
-                values[kParamMode] = values[kParamMode] > 0.5f ? 0.0f : kSeriesValue;
+            if (flipMode) values[kParamMode] = values[kParamMode] > 0.5f ? 0.0f : kSeriesValue;
             zunParameterManager managers[2];
             zunSignalPath paths[2];
             for (int k = 0; k < 2; ++k)
                 zunApplyProgram(paths[k], managers[k], values);
-            const zunStereoBuffer frame = zunRender(paths[0], managers[0], input, c.blockSize, c.inputChannels,
-                                                    c.outputChannels, false);
-            const zunStereoBuffer reference = zunRender(paths[1], managers[1], input, c.blockSize,
-                                                        c.inputChannels, c.outputChannels, true);
-            ASSERT_TRUE(bitIdentical(frame.left, reference.left)) << "program " << program << " flip " << flipMode;
-            ASSERT_TRUE(bitIdentical(frame.right, reference.right)) << "program " << program << " flip " << flipMode;
+            const zunStereoBuffer frame = zunRender(paths[0], managers[0], input, c.blockSize,
+                                                    c.inputChannels, c.outputChannels, false);
+            const zunStereoBuffer reference =
+                zunRender(paths[1], managers[1], input, c.blockSize, c.inputChannels, c.outputChannels, true);
+            ASSERT_TRUE(bitIdentical(frame.left, reference.left))
+                << "program " << program << " flip " << flipMode;
+            ASSERT_TRUE(bitIdentical(frame.right, reference.right))
+                << "program " << program << " flip " << flipMode;
             const zunMeterLevels a = paths[0].getMeterLevels(managers[0]);
             const zunMeterLevels b = paths[1].getMeterLevels(managers[1]);
             ASSERT_EQ(a.low, b.low);
@@ -484,9 +483,9 @@ TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBot
 }
 
 INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference,
-                         ::testing::Values(ReferenceCase{2, 2, 512}, ReferenceCase{2, 2, 1}, ReferenceCase{2, 2, 45},
-                                           ReferenceCase{1, 2, 100}, ReferenceCase{1, 1, 512},
-                                           ReferenceCase{1, 1, 7}));
+                         ::testing::Values(ReferenceCase{2, 2, 512}, ReferenceCase{2, 2, 1},
+                                           ReferenceCase{2, 2, 45}, ReferenceCase{1, 2, 100},
+                                           ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 7}));
 
 // Bad input: a burst of not-a-number, infinities, 1e30 or denormals into every engine type, in both
 // modes. Every output sample stays finite and within full scale, and 300 ms after the burst the level
@@ -509,8 +508,8 @@ TEST_P(SignalPathBadInput, OutputStaysFiniteAndRecoversItsLevelAfterTheBurst)
     values[kParamMode] = static_cast<float>(c.mode);
     for (int index : {kParamHiType, kParamMidType, kParamLoType})
         values[index] = engineTypeValue(c.engineType);
-    for (int knob : {kParamHiKnob1, kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2, kParamMidKnob3,
-                     kParamLoKnob1, kParamLoKnob2, kParamLoKnob3})
+    for (int knob : {kParamHiKnob1, kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2,
+                     kParamMidKnob3, kParamLoKnob1, kParamLoKnob2, kParamLoKnob3})
         values[knob] = 0.4f;
     values[kParamCompress] = 0.5f;
     values[kParamFiltResn] = 0.3f;
@@ -547,11 +546,54 @@ std::vector<BurstCase> burstCases()
     std::vector<BurstCase> cases;
     for (int type = 0; type < kNumEngineTypes; ++type)
         for (int mode : {kMulti, kSeries})
-            for (float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                1.0e30f, std::numeric_limits<float>::max(), 1.0e-40f})
+            for (float value :
+                 {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f,
+                  std::numeric_limits<float>::max(), 1.0e-40f})
                 cases.push_back({type, mode, value});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEngineAndMode, SignalPathBadInput, ::testing::ValuesIn(burstCases()));
+} // namespace
+
+// Also run under ThreadSanitizer (scripts/test-stages/30-tsan.sh selects "*Threads.*"): the settings the
+// frame itself carries across threads (smoother targets, mode, meter levels) are set and read on another
+// thread than the audio thread without a data race.
+namespace
+{
+TEST(SignalPathThreads, SettingsAndMetersOnTheEditorThreadWhileTheAudioThreadProcesses)
+{
+    zunParameterManager manager;
+    zunSignalPath path;
+    zunApplyProgram(path, manager, zunFactoryPrograms[40].values);
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            const zunStereoBuffer input = zunTestSignal(256);
+            std::vector<float> left(256), right(256);
+            const float* in[2] = {input.left.data(), input.right.data()};
+            float* out[2] = {left.data(), right.data()};
+            while (!done.load(std::memory_order_relaxed))
+            {
+                path.process(in, out, 256, 2, 2, manager);
+                blocks.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    const int smoothed[] = {kParamHiXOver,  kParamLoXOver,   kParamHiGain,   kParamMidGain, kParamLoGain,
+                            kParamHiActive, kParamMidActive, kParamLoActive, kParamMode,    kParamFiltFreq,
+                            kParamInput,    kParamOutput,    kParamCompress};
+    float sum = 0.0f;
+    for (int i = 0; i < 2000 || blocks.load() < 50; ++i)
+    {
+        const int index = smoothed[i % std::size(smoothed)];
+        zunApply(path, manager, index, static_cast<float>((i * 37) % 101) / 100.0f);
+        const zunMeterLevels levels = path.getMeterLevels(manager);
+        sum += levels.low + levels.mid + levels.high;
+    }
+    done = true;
+    audio.join();
+    EXPECT_TRUE(std::isfinite(sum));
+}
 } // namespace

@@ -23,15 +23,18 @@ inline zunStereoBuffer zunTestSignal(int frames, std::uint32_t seed = 1)
 {
     zunStereoBuffer signal{std::vector<float>(frames), std::vector<float>(frames)};
     std::uint32_t state = seed;
-    const auto noise = [&state] {
+    const auto noise = [&state]
+    {
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
     };
     for (int i = 0; i < frames; ++i)
     {
         const double t = i / 44100.0;
-        signal.left[i] = 0.25f * noise() + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * t));
-        signal.right[i] = 0.25f * noise() + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 330.0 * t));
+        signal.left[i] =
+            0.25f * noise() + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * t));
+        signal.right[i] =
+            0.25f * noise() + 0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 330.0 * t));
     }
     return signal;
 }

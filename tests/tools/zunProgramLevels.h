@@ -8,7 +8,7 @@
 struct zunProgramLevel
 {
     int program = 0;
-    double rmsDb = 0.0;          ///< output RMS of both channels over the measured span, dBFS
+    double rmsDb = 0.0;           ///< output RMS of both channels over the measured span, dBFS
     double clippedFraction = 0.0; ///< share of measured output samples exactly on the +-1 limit
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -24,13 +25,24 @@ class DesignedProgram : public ::testing::TestWithParam<int>
 TEST_P(DesignedProgram, LevelOnTheReferenceInputIsInsideTheWindow)
 {
     const int program = GetParam();
-    if (zunIsGivenProgram(program))
-        GTEST_SKIP() << "values fixed from outside";
     const zunProgramLevel level = zunMeasureProgram(program);
     EXPECT_GE(level.rmsDb, kQuietestProgramDb) << zunFactoryPrograms[program].name;
     EXPECT_LE(level.rmsDb, kLoudestProgramDb) << zunFactoryPrograms[program].name;
     EXPECT_LE(level.clippedFraction, kMostClippedFraction) << zunFactoryPrograms[program].name;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DesignedProgram, ::testing::Range(0, kNumFactoryPrograms));
+std::vector<int> designedPrograms()
+{
+    std::vector<int> programs;
+    for (int p = 0; p < kNumFactoryPrograms; ++p)
+        if (!zunIsGivenProgram(p)) programs.push_back(p);
+    return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(FiftySix, DesignedProgram, ::testing::ValuesIn(designedPrograms()));
+
+TEST(ZunProgramLevels, FiftySixProgramsAreDesignedAndEightGiven)
+{
+    EXPECT_EQ(designedPrograms().size(), 56u);
+}
 } // namespace

@@ -1,0 +1,139 @@
+#pragma once
+// Test support for the tool's tests: a fresh temporary folder per test, the built `ferrovox` run as a
+// subprocess with its standard output and error captured, and generated audio files.
+
+#include "host/cli/AudioBuffer.h"
+#include "host/cli/SoundFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+struct ToolResult
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class ToolTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ferrovox-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    /// Runs ferrovox with the arguments; the plug-in is named with --plugin unless `withPlugin` is false.
+    /// With `interruptAfterMs` > 0 the process gets SIGINT after that many milliseconds.
+    ToolResult run(std::vector<std::string> args, bool withPlugin = true, int interruptAfterMs = 0) const
+    {
+        if (withPlugin && !args.empty())
+            args.insert(args.begin() + 1, {"--plugin", FERROVOX_PLUGIN_PATH});
+        std::vector<char*> argv;
+        std::string tool = FERROVOX_TOOL_PATH;
+        argv.push_back(tool.data());
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        const std::string outPath = path(".stdout"), errPath = path(".stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ToolResult result;
+        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+        {
+            int status = 0;
+            if (interruptAfterMs > 0)
+            {
+                usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
+                kill(pid, SIGINT);
+            }
+            waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = readText(outPath);
+        result.err = readText(errPath);
+        std::filesystem::remove(outPath);
+        std::filesystem::remove(errPath);
+        return result;
+    }
+
+    static std::string readText(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    /// The names of the files in the folder, sorted.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    /// A test sound: a decaying chord with a click every 0.1 s, different in each channel.
+    static AudioBuffer testSignal(double rateHz, int numChannels, double seconds)
+    {
+        AudioBuffer audio;
+        audio.sampleRateHz = rateHz;
+        const auto frames = static_cast<std::size_t>(seconds * rateHz);
+        audio.channels.assign(static_cast<std::size_t>(numChannels), std::vector<float>(frames));
+        for (std::size_t c = 0; c < audio.numChannels(); ++c)
+            for (std::size_t i = 0; i < frames; ++i)
+            {
+                const double t = static_cast<double>(i) / rateHz;
+                const double tone = std::sin(2.0 * std::numbers::pi * (110.0 + 55.0 * c) * t) +
+                                    0.5 * std::sin(2.0 * std::numbers::pi * 1320.0 * t);
+                const double click = (i % static_cast<std::size_t>(rateHz / 10.0)) < 8 ? 0.6 : 0.0;
+                audio.channels[c][i] = static_cast<float>(0.4 * tone * std::exp(-3.0 * t) + click);
+            }
+        return audio;
+    }
+
+    std::string writeSignal(const std::string& name, const AudioBuffer& audio) const
+    {
+        std::string error;
+        EXPECT_TRUE(SoundFile::write(path(name), audio, SoundFile::Bits::float32, error)) << error;
+        return path(name);
+    }
+
+    static AudioBuffer readSound(const std::string& file)
+    {
+        AudioBuffer audio;
+        std::string error;
+        EXPECT_TRUE(SoundFile::read(file, audio, error)) << error;
+        return audio;
+    }
+
+    std::filesystem::path dir;
+};
