@@ -4,7 +4,6 @@
 // Audio thread; the setters ignore unchanged values, so re-applying them every control tick is free.
 
 #include "dsp/kqsp_dynamics.h"
-#include "dsp/kqsp_level_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,23 +39,6 @@ public:
         outRight = cR * gain * outputGain;
     }
 
-    /// The same samples as process and processStereo, with the level and the gain computed by the
-    /// short forms of kqsp_level_math (identical floats, several times cheaper). The frame's choice.
-    float processFast(float x) noexcept
-    {
-        const float c = inputGain * x;
-        const float gain = detectFast(std::fabs(c));
-        return gain * (outputGain * c);
-    }
-    void processStereoFast(float left, float right, float& outLeft, float& outRight) noexcept
-    {
-        const float cL = inputGain * left;
-        const float cR = inputGain * right;
-        const float gain = detectFast(std::max(std::fabs(cL), std::fabs(cR)));
-        outLeft = cL * gain * outputGain;
-        outRight = cR * gain * outputGain;
-    }
-
     float getEnvelope() const noexcept { return envelope; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
@@ -81,19 +63,6 @@ private:
             static_cast<float>(20.0 * std::log10(static_cast<double>(std::max(env, envelopeFloor))));
         const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
         return static_cast<float>(std::pow(10.0, static_cast<double>(reduction / 20.0f)));
-    }
-
-    /// detect with kqsp_levelDb and kqsp_powerOfTen in place of the library's log10 and pow.
-    float detectFast(float magnitude) noexcept
-    {
-        float env = envelope;
-        env = env - env * releaseCoefficient;
-        env = magnitude > env ? env + (magnitude - env) * attackCoefficient : env;
-        envelope = env;
-        if (env < quietEnvelope) return 1.0f;
-        const float level = kqsp_levelDb(std::max(env, envelopeFloor));
-        const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
-        return kqsp_powerOfTen(reduction / 20.0f);
     }
 
     void updateQuietEnvelope() noexcept;

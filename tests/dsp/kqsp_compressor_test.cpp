@@ -201,35 +201,3 @@ TEST(KqspCompressor, SkippingTheLogarithmBelowThresholdChangesNoBit)
     }
 }
 } // namespace
-
-// The frame's fast forms against the plain ones: two compressors fed the same loud, then quiet, noise at
-// every amount the frame can set, sample for sample bit-identical, in mono and in stereo.
-TEST(KqspCompressor, FastFormsGiveTheSameSamplesAsThePlainOnes)
-{
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-    for (float amount : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f})
-    {
-        kqsp_compressor plain[2], fast[2];
-        for (kqsp_compressor* c : {&plain[0], &plain[1], &fast[0], &fast[1]})
-        {
-            c->setAttack(0.0005f);
-            c->setRelease(0.05f);
-            c->setRatio(1000.0f);
-            c->setInputGain(10.0f * amount);
-            c->setOutputGain(18.0f * amount);
-            c->setThreshold(-30.0f * amount);
-        }
-        for (int i = 0; i < 20000; ++i)
-        {
-            const float level = i < 10000 ? 2.0f : 0.01f;
-            const float left = level * noise(random), right = 0.5f * level * noise(random);
-            float pl, pr, fl, fr;
-            plain[0].processStereo(left, right, pl, pr);
-            fast[0].processStereoFast(left, right, fl, fr);
-            ASSERT_EQ(std::bit_cast<uint32_t>(pl), std::bit_cast<uint32_t>(fl)) << "amount " << amount << " i " << i;
-            ASSERT_EQ(std::bit_cast<uint32_t>(pr), std::bit_cast<uint32_t>(fr)) << "amount " << amount << " i " << i;
-            ASSERT_EQ(std::bit_cast<uint32_t>(plain[1].process(left)), std::bit_cast<uint32_t>(fast[1].processFast(left)));
-        }
-    }
-}
