@@ -30,8 +30,9 @@ std::vector<float> noise(float low, float high)
 
 void perSample(benchmark::State& state)
 {
-    state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void LibrarySine(benchmark::State& state)
@@ -49,8 +50,8 @@ void SinePairToFloat(benchmark::State& state)
     const auto in = noise(-1.0f, 1.0f);
     for (auto _ : state)
         for (int i = 0; i < kBlock; i += 2)
-            benchmark::DoNotOptimize(kqsp_sinToFloatPair(
-                _mm_mul_pd(_mm_setr_pd(in[i], in[i + 1]), _mm_set1_pd(28.27))));
+            benchmark::DoNotOptimize(
+                kqsp_sinToFloatPair(_mm_mul_pd(_mm_setr_pd(in[i], in[i + 1]), _mm_set1_pd(28.27))));
     perSample(state);
 }
 BENCHMARK(SinePairToFloat);

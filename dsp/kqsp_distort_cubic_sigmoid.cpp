@@ -13,8 +13,7 @@ constexpr float kCubicFactor = 9.0f;
 float kqsp_distort_cubic_sigmoid::process(float x) noexcept
 {
     const float a = drive * x;
-    if (a == 0.0f)
-        return 0.0f;
+    if (a == 0.0f) return 0.0f;
     const float b = a < 0.0f ? -a : a;
     float s;
     if (b < kLowerPieceEnd)
@@ -51,7 +50,8 @@ void kqsp_distort_cubic_sigmoid::processBlock(float* samples, int count) noexcep
         const __m128 d = _mm_sub_ps(b, _mm_set1_ps(kUpperCentre));
         __m128 s = _mm_add_ps(_mm_mul_ps(factor, _mm_mul_ps(_mm_mul_ps(d, d), d)), one);
         s = select(_mm_cmpgt_ps(b, _mm_set1_ps(kSaturationStart)), one, s);
-        s = select(_mm_cmplt_ps(b, _mm_set1_ps(kLowerPieceEnd)), _mm_mul_ps(factor, _mm_mul_ps(_mm_mul_ps(b, b), b)), s);
+        s = select(_mm_cmplt_ps(b, _mm_set1_ps(kLowerPieceEnd)),
+                   _mm_mul_ps(factor, _mm_mul_ps(_mm_mul_ps(b, b), b)), s);
         const __m128 wet = select(_mm_cmpgt_ps(a, zero), s, _mm_xor_ps(s, sign));
         const __m128 out = _mm_add_ps(_mm_mul_ps(wetShare, wet), _mm_mul_ps(dryShare, x));
         _mm_storeu_ps(samples + i, _mm_andnot_ps(_mm_cmpeq_ps(a, zero), out)); // a = 0 gives exactly 0

@@ -1,8 +1,8 @@
 #include "dsp/kqsp_distort_parabolic.h"
 
 #include <bit>
-#include <emmintrin.h>
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace
 {
@@ -15,10 +15,8 @@ float kqsp_distort_parabolic::process(float x) noexcept
 {
     const float a = drive * x;
     const float b = a < 0.0f ? -a : a;
-    if (b < kLinearEnd)
-        return 2.0f * a;
-    if (b > kParabolaEnd)
-        return a > 0.0f ? 1.0f : -1.0f;
+    if (b < kLinearEnd) return 2.0f * a;
+    if (b > kParabolaEnd) return a > 0.0f ? 1.0f : -1.0f;
     const float d = 2.0f - 3.0f * b;
     const float y = (3.0f - d * d) / 3.0f;
     return a > 0.0f ? y : -y;
@@ -44,7 +42,8 @@ void kqsp_distort_parabolic::processBlock(float* samples, int count) noexcept
         const __m128 d = _mm_sub_ps(two, _mm_mul_ps(three, b));
         const __m128 y = _mm_div_ps(_mm_sub_ps(three, _mm_mul_ps(d, d)), three);
         __m128 out = select(positive, y, _mm_xor_ps(y, sign));
-        out = select(_mm_cmpgt_ps(b, _mm_set1_ps(kParabolaEnd)), select(positive, one, _mm_xor_ps(one, sign)), out);
+        out = select(_mm_cmpgt_ps(b, _mm_set1_ps(kParabolaEnd)), select(positive, one, _mm_xor_ps(one, sign)),
+                     out);
         out = select(_mm_cmplt_ps(b, _mm_set1_ps(kLinearEnd)), _mm_mul_ps(two, a), out);
         _mm_storeu_ps(samples + i, out);
     }

@@ -62,7 +62,10 @@ public:
         double drive, fb, g, f4;
         double in1, in2, in3, in4, out1, out2, out3, out4;
     };
-    Lane getLane() const noexcept { return {inputDrive, fb, g, f4, in1, in2, in3, in4, out1, out2, out3, out4}; }
+    Lane getLane() const noexcept
+    {
+        return {inputDrive, fb, g, f4, in1, in2, in3, in4, out1, out2, out3, out4};
+    }
     /// Takes the stage values of lane; the coefficients stay.
     void setLane(const Lane& lane) noexcept
     {

@@ -16,8 +16,8 @@ constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 constexpr double kHalfPi1 = 1.57079632673412561417e+00;
 constexpr double kHalfPi2 = 6.07710050630396597660e-11;
 constexpr double kHalfPi3 = 2.02226624879595063154e-21;
-constexpr double kRoundMagic = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
-constexpr double kLargestFast = 524288.0;          // 2^19
+constexpr double kRoundMagic = 6755399441055744.0;        // 1.5 * 2^52: adding it rounds to an integer
+constexpr double kLargestFast = 524288.0;                 // 2^19
 constexpr double kSmallestResult = 9.094947017729282e-13; // 2^-40: below it the reduction error could count
 constexpr double kTinyArgument = 1.4901161193847656e-08;  // 2^-26: below it sin(t) rounds to t itself
 
@@ -61,14 +61,14 @@ inline __m128 kqsp_sinToFloatPair(__m128d t) noexcept
     pc = _mm_add_pd(_mm_set1_pd(kC3), _mm_mul_pd(z, pc));
     pc = _mm_add_pd(_mm_set1_pd(kC2), _mm_mul_pd(z, pc));
     pc = _mm_add_pd(_mm_set1_pd(kC1), _mm_mul_pd(z, pc));
-    const __m128d cosine =
-        _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(_mm_set1_pd(0.5), z)), _mm_mul_pd(_mm_mul_pd(z, z), pc));
+    const __m128d cosine = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(_mm_set1_pd(0.5), z)),
+                                      _mm_mul_pd(_mm_mul_pd(z, z), pc));
 
     // Quadrant k mod 4 from the low bits of the shifted value: odd takes the cosine, 2 and 3 negate.
     const __m128i quadrant = _mm_castpd_si128(shifted);
-    const __m128d odd = _mm_castsi128_pd(
-        _mm_cmpeq_epi32(_mm_and_si128(_mm_shuffle_epi32(quadrant, _MM_SHUFFLE(2, 2, 0, 0)), _mm_set1_epi32(1)),
-                        _mm_set1_epi32(1)));
+    const __m128d odd = _mm_castsi128_pd(_mm_cmpeq_epi32(
+        _mm_and_si128(_mm_shuffle_epi32(quadrant, _MM_SHUFFLE(2, 2, 0, 0)), _mm_set1_epi32(1)),
+        _mm_set1_epi32(1)));
     const __m128d negate = _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(quadrant, _mm_set1_epi64x(2)), 62));
     __m128d y = _mm_or_pd(_mm_and_pd(odd, cosine), _mm_andnot_pd(odd, sine));
     y = _mm_xor_pd(y, negate);
@@ -80,7 +80,8 @@ inline __m128 kqsp_sinToFloatPair(__m128d t) noexcept
     // Doubt: huge or not finite (not <= catches not-a-number), a result near 0 after reduction, or a
     // rounding to float that the error could tip.
     const __m128d outside = _mm_cmpnle_pd(magnitude, _mm_set1_pd(kLargestFast));
-    const __m128d nearZero = _mm_andnot_pd(tiny, _mm_cmplt_pd(_mm_andnot_pd(signMask, y), _mm_set1_pd(kSmallestResult)));
+    const __m128d nearZero =
+        _mm_andnot_pd(tiny, _mm_cmplt_pd(_mm_andnot_pd(signMask, y), _mm_set1_pd(kSmallestResult)));
     const __m128i lowBits = _mm_and_si128(_mm_castpd_si128(y), _mm_set1_epi64x((int64_t{1} << 29) - 1));
     const __m128i distance = _mm_sub_epi32(lowBits, _mm_set1_epi32(kHalfway - kDoubtUlps));
     const __m128i doubtful32 = _mm_and_si128(_mm_cmpgt_epi32(distance, _mm_set1_epi32(-1)),

@@ -28,17 +28,15 @@ float zunFuzz::process(float x) noexcept
     const float f = p - static_cast<float>(i);
     // At a = +1, i is the last entry with f = 0; its upper neighbour is itself.
     const int upper = i < kLastEntry ? i + 1 : kLastEntry;
-    lastOutput = static_cast<float>(
-        ((1.0 - static_cast<double>(f)) * static_cast<double>(zunFuzzTable[i])
-         + static_cast<double>(f) * static_cast<double>(zunFuzzTable[upper]))
-        * static_cast<double>(level));
+    lastOutput = static_cast<float>(((1.0 - static_cast<double>(f)) * static_cast<double>(zunFuzzTable[i]) +
+                                     static_cast<double>(f) * static_cast<double>(zunFuzzTable[upper])) *
+                                    static_cast<double>(level));
     return lastOutput;
 }
 
 void zunFuzz::setKnob(int knob, float value) noexcept
 {
-    if (knob == kEngineKnob1)
-        amount = value;
+    if (knob == kEngineKnob1) amount = value;
 }
 
 // Four samples per step: the drive and the table position in double pairs, the limits chosen per lane
@@ -54,7 +52,8 @@ void zunFuzz::processBlock(float* samples, int count) noexcept
     const __m128 lowerLimit = _mm_set1_ps(-1.0f);
     const auto select = [](__m128 mask, __m128 yes, __m128 no)
     { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
-    const auto toFloats = [](__m128d low, __m128d high) { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); };
+    const auto toFloats = [](__m128d low, __m128d high)
+    { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); };
     const auto lowHalf = [](__m128 v) { return _mm_cvtps_pd(v); };
     const auto highHalf = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
     int i = 0;
@@ -79,8 +78,10 @@ void zunFuzz::processBlock(float* samples, int count) noexcept
         }
         const __m128 below = _mm_load_ps(lowerEntry);
         const __m128 above = _mm_load_ps(upperEntry);
-        const auto curve = [&](__m128d fd, __m128d t0, __m128d t1)
-        { return _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fd), t0), _mm_mul_pd(fd, t1)), levelLanes); };
+        const auto curve = [&](__m128d fd, __m128d t0, __m128d t1) {
+            return _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fd), t0), _mm_mul_pd(fd, t1)),
+                              levelLanes);
+        };
         const __m128 y = toFloats(curve(lowHalf(f), lowHalf(below), lowHalf(above)),
                                   curve(highHalf(f), highHalf(below), highHalf(above)));
         _mm_storeu_ps(samples + i, y);

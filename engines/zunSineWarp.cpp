@@ -12,8 +12,7 @@ float zunSineWarp::process(float x) noexcept
 
 void zunSineWarp::setKnob(int knob, float value) noexcept
 {
-    if (knob != kEngineKnob1)
-        return;
+    if (knob != kEngineKnob1) return;
     cycles = 4.0f * value + 0.5f; // exact product, one rounding of the sum
     angularFactor = static_cast<double>(cycles) * kTwoPi;
 }
@@ -26,11 +25,12 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
     int i = 0;
     for (; i + 1 < count; i += 2)
     {
-        const __m128d t = _mm_mul_pd(_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(
-                                         reinterpret_cast<const __m128i*>(samples + i)))),
-                                     factor);
+        const __m128d t = _mm_mul_pd(
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i)))),
+            factor);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i), _mm_castps_si128(kqsp_sinToFloatPair(t)));
     }
-    if (i < count) samples[i] = _mm_cvtss_f32(kqsp_sinToFloatPair(_mm_mul_pd(_mm_set1_pd(samples[i]), factor)));
+    if (i < count)
+        samples[i] = _mm_cvtss_f32(kqsp_sinToFloatPair(_mm_mul_pd(_mm_set1_pd(samples[i]), factor)));
     lastOutput = samples[count - 1];
 }

@@ -452,8 +452,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         const __m128 split =
             lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
         _mm_store_ps(lowOut, split);
-        _mm_store_ps(highOut,
-                     highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0)))));
+        _mm_store_ps(highOut, highSecondLanes.process(highFirstLanes.process(
+                                  _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0)))));
         float y[kNumChannels] = {0.0f, 0.0f};
         for (int channel = 0; channel < channels; ++channel)
         {
@@ -490,7 +490,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         }
         else
         {
-            offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
+            offsets =
+                _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
             compressed[0] = compressor.process(filtered[0]);
             out[0][i] = limitToFullScale(compressed[0] * gains.output);
         }
@@ -582,7 +583,7 @@ template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
 {
-    kqsp_ladder_pair ladders = ladderLanes; // a local copy, kept in registers over the loop
+    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
     // Written here first: a store through the host's pointers could alias the compressor's state, and the
     // compiler would then reload it every sample.
@@ -629,8 +630,9 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     lastOutputs[0].compressed = compressedLeft;
 }
 
-kqsp_biquad_lanes::Sections zunSignalPath::laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split,
-                                                        bool firstStage) noexcept
+kqsp_biquad_lanes::Sections
+zunSignalPath::laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split,
+                            bool firstStage) noexcept
 {
     kqsp_filter_crossover_lr_4& l = split[0];
     kqsp_filter_crossover_lr_4& r = split[1];

@@ -112,12 +112,12 @@ private:
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
                     float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
-    template <bool stereo> void filterAndCompress(const float (&in)[kNumChannels][kControlInterval],
-                                                  float* outLeft, float* outRight, int count,
-                                                  float gain) noexcept;
+    template <bool stereo>
+    void filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft, float* outRight,
+                           int count, float gain) noexcept;
     /// The sections of one stage of one split for the four lanes: left high, left low, right high, right low.
-    static kqsp_biquad_lanes::Sections laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split,
-                                                    bool firstStage) noexcept;
+    static kqsp_biquad_lanes::Sections
+    laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split, bool firstStage) noexcept;
     void loadLanes() noexcept;
     void loadLaneCoefficients() noexcept;
     /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.

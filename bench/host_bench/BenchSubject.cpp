@@ -8,7 +8,8 @@ constexpr int kSecondPin = 1;
 constexpr int kMaxInputs = 16;
 } // namespace
 
-BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal) : config(std::move(setup)), signal(signal)
+BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal)
+    : config(std::move(setup)), signal(signal)
 {
     for (int i = 0; i < config.instances; ++i)
     {

@@ -48,7 +48,7 @@ private:
     const BenchSignal& signal;
     std::string error;
     std::vector<std::unique_ptr<HostedPlugin>> plugins;
-    std::vector<std::vector<float>> outputs;       ///< per instance: every output channel of one block
+    std::vector<std::vector<float>> outputs;         ///< per instance: every output channel of one block
     std::vector<std::vector<float*>> outputPointers; ///< per instance: one pointer per output channel
     int inputChannels = kChannels;
 };

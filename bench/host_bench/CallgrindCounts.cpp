@@ -67,8 +67,8 @@ void endCountedRegion(const std::string& name) noexcept
     CALLGRIND_DUMP_STATS_AT(name.c_str());
 }
 
-std::map<std::string, uint64_t> countUnderCallgrind(const std::string& program,
-                                                    const std::vector<std::string>& arguments, std::string& why)
+std::map<std::string, uint64_t>
+countUnderCallgrind(const std::string& program, const std::vector<std::string>& arguments, std::string& why)
 {
     std::map<std::string, uint64_t> counts;
     if (std::system("valgrind --version >/dev/null 2>&1") != 0)
@@ -76,15 +76,17 @@ std::map<std::string, uint64_t> countUnderCallgrind(const std::string& program,
         why = "valgrind is not installed (apt-get install valgrind)";
         return counts;
     }
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "ferrovox_callgrind_XXXXXX").string();
+    std::string folderTemplate =
+        (std::filesystem::temp_directory_path() / "ferrovox_callgrind_XXXXXX").string();
     if (!mkdtemp(folderTemplate.data()))
     {
         why = "cannot create a temporary folder";
         return counts;
     }
     const std::filesystem::path folder = folderTemplate;
-    std::string command = "valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --callgrind-out-file=" +
-                          quoted((folder / "counts").string()) + " " + quoted(program);
+    std::string command =
+        "valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --callgrind-out-file=" +
+        quoted((folder / "counts").string()) + " " + quoted(program);
     for (const std::string& argument : arguments)
         command.append(" ").append(quoted(argument));
     command.append(" >").append(quoted((folder / "log").string())).append(" 2>&1");

@@ -17,5 +17,5 @@ void endCountedRegion(const std::string& name) noexcept;
 
 /// Parent: runs program with arguments under callgrind and returns the instructions of each named region.
 /// Empty, with why set, when valgrind is missing or the run fails.
-std::map<std::string, uint64_t> countUnderCallgrind(const std::string& program,
-                                                    const std::vector<std::string>& arguments, std::string& why);
+std::map<std::string, uint64_t>
+countUnderCallgrind(const std::string& program, const std::vector<std::string>& arguments, std::string& why);

@@ -75,13 +75,20 @@ bool parseOptions(int argc, char** argv, Options& options)
     {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--plugin" && hasValue) options.pluginPath = argv[++i];
-        else if (arg == "--peer" && hasValue) options.peerPath = argv[++i];
-        else if (arg == "--rounds" && hasValue) options.rounds = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--heavy" && hasValue) options.heavyProgram = std::atoi(argv[++i]);
-        else if (arg == "--all-programs") options.allPrograms = true;
-        else if (arg == "--no-callgrind") options.callgrind = false;
-        else if (arg == "--callgrind-child") options.callgrindChild = true;
+        if (arg == "--plugin" && hasValue)
+            options.pluginPath = argv[++i];
+        else if (arg == "--peer" && hasValue)
+            options.peerPath = argv[++i];
+        else if (arg == "--rounds" && hasValue)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--heavy" && hasValue)
+            options.heavyProgram = std::atoi(argv[++i]);
+        else if (arg == "--all-programs")
+            options.allPrograms = true;
+        else if (arg == "--no-callgrind")
+            options.callgrind = false;
+        else if (arg == "--callgrind-child")
+            options.callgrindChild = true;
         else
         {
             std::fprintf(stderr,
@@ -107,7 +114,8 @@ bool fileExists(const std::string& path)
     return std::filesystem::exists(path, ignored);
 }
 
-/// The peer plug-in, installed from Debian's archive when missing; false (with the reason said) if that fails.
+/// The peer plug-in, installed from Debian's archive when missing; false (with the reason said) if that
+/// fails.
 bool ensurePeer(const std::string& path)
 {
     if (fileExists(path)) return true;
@@ -187,7 +195,8 @@ std::vector<Timing> timeInterleaved(std::vector<std::unique_ptr<BenchSubject>>& 
     return timings;
 }
 
-BenchSetup ferrovoxSetup(const Options& options, const std::string& label, int program, int block = kReferenceBlock)
+BenchSetup ferrovoxSetup(const Options& options, const std::string& label, int program,
+                         int block = kReferenceBlock)
 {
     BenchSetup setup;
     setup.label = label;
@@ -203,7 +212,7 @@ struct Subjects
     std::vector<BenchSetup> setups;
     int peer = -1, crossoverPeer = -1;
     int init = -1, heavy = -1, warp = -1;
-    std::map<int, int> initBlock, heavyBlock;       // block size -> subject
+    std::map<int, int> initBlock, heavyBlock;         // block size -> subject
     std::map<int, int> initInstances, heavyInstances; // instance count -> subject
     int initMono = -1, heavyMono = -1;
 
@@ -251,13 +260,13 @@ Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, in
     s.heavyInstances[1] = s.heavy;
     for (int instances : kInstanceSweep)
     {
-        BenchSetup setup = ferrovoxSetup(options, init + " x " + std::to_string(instances) + " instances",
-                                         initProgram);
+        BenchSetup setup =
+            ferrovoxSetup(options, init + " x " + std::to_string(instances) + " instances", initProgram);
         setup.instances = instances;
         s.initInstances[instances] = s.add(setup);
     }
-    BenchSetup many = ferrovoxSetup(options, heavy + " x " + std::to_string(kManyInstances) + " instances",
-                                    heavyProgram);
+    BenchSetup many =
+        ferrovoxSetup(options, heavy + " x " + std::to_string(kManyInstances) + " instances", heavyProgram);
     many.instances = kManyInstances;
     s.heavyInstances[kManyInstances] = s.add(many);
     BenchSetup mono = ferrovoxSetup(options, init + " mono", initProgram);
@@ -371,7 +380,8 @@ int main(int argc, char** argv)
 
     if (!fileExists(options.pluginPath))
     {
-        std::fprintf(stderr, "no plug-in at %s (build it, or pass --plugin PATH)\n", options.pluginPath.c_str());
+        std::fprintf(stderr, "no plug-in at %s (build it, or pass --plugin PATH)\n",
+                     options.pluginPath.c_str());
         return 1;
     }
     printMachine();
@@ -395,8 +405,8 @@ int main(int argc, char** argv)
         std::sort(order.begin(), order.end(), [&](int a, int b) { return t[a].median() > t[b].median(); });
         if (options.heavyProgram < 0) options.heavyProgram = order.front();
         const size_t shown = options.allPrograms ? order.size() : std::min<size_t>(5, order.size());
-        std::printf("Factory programs by cost (stereo, %d-frame blocks, median of %d rounds):\n", kReferenceBlock,
-                    kSearchRounds);
+        std::printf("Factory programs by cost (stereo, %d-frame blocks, median of %d rounds):\n",
+                    kReferenceBlock, kSearchRounds);
         for (size_t i = 0; i < shown; ++i)
             std::printf("  %2d %-22s %7.1f ns/frame\n", order[i], ("\"" + names[order[i]] + "\"").c_str(),
                         t[order[i]].median());
@@ -412,12 +422,18 @@ int main(int argc, char** argv)
     if (options.callgrind)
     {
         std::string why;
-        std::vector<std::string> arguments = {"--callgrind-child", "--plugin", options.pluginPath, "--peer",
-                                              options.peerPath, "--heavy", std::to_string(options.heavyProgram)};
+        std::vector<std::string> arguments = {"--callgrind-child",
+                                              "--plugin",
+                                              options.pluginPath,
+                                              "--peer",
+                                              options.peerPath,
+                                              "--heavy",
+                                              std::to_string(options.heavyProgram)};
         if (options.allPrograms) arguments.push_back("--all-programs");
         std::printf("Counting instructions under callgrind...\n\n");
         std::fflush(stdout);
-        counts = countUnderCallgrind(std::filesystem::read_symlink("/proc/self/exe").string(), arguments, why);
+        counts =
+            countUnderCallgrind(std::filesystem::read_symlink("/proc/self/exe").string(), arguments, why);
         if (counts.empty()) std::printf("No instruction counts: %s\n\n", why.c_str());
     }
     const auto irPerFrame = [&](const std::string& name) -> double
@@ -426,8 +442,8 @@ int main(int argc, char** argv)
         return found == counts.end() ? 0.0 : static_cast<double>(found->second) / kSliceFrames;
     };
 
-    std::printf("%-52s %9s %9s %11s\n", "subject (stereo, 512-frame blocks unless said)", "min ns", "median ns",
-                "instr/frame");
+    std::printf("%-52s %9s %9s %11s\n", "subject (stereo, 512-frame blocks unless said)", "min ns",
+                "median ns", "instr/frame");
     for (size_t i = 0; i < subjects.size(); ++i)
         std::printf("%-52s %9.1f %9.1f %11.0f\n", s.setups[i].label.c_str(), t[i].min(), t[i].median(),
                     irPerFrame(subjectName(static_cast<int>(i))));
@@ -474,7 +490,8 @@ int main(int argc, char** argv)
     };
     blockRows("\"Multi Init\"", s.initBlock);
     blockRows("\"" + heavyName + "\"", s.heavyBlock);
-    ratio("\"Multi Init\": 32 instances / one", s.initInstances.at(kManyInstances), s.init, kManyInstancesMost);
+    ratio("\"Multi Init\": 32 instances / one", s.initInstances.at(kManyInstances), s.init,
+          kManyInstancesMost);
     ratio("\"" + heavyName + "\": 32 instances / one", s.heavyInstances.at(kManyInstances), s.heavy,
           kManyInstancesMost);
     ratio("\"Multi Init\": mono / stereo", s.initMono, s.init, kMonoPerStereoMost);

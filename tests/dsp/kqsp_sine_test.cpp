@@ -33,9 +33,10 @@ TEST(KqspSine, MatchesTheRoundedLibrarySineOnSpecialArguments)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double cases[] = {0.0, -0.0, 1e-300, -4.9e-324, 1e-20, 1.4e-8, 1.5e-8, 1e-7, 0.5, 1.0,
-                            M_PI / 4, M_PI / 2, M_PI, 3 * M_PI / 2, 2 * M_PI, 100 * M_PI, 1e3, 1e5,
-                            524287.9, 524288.0, 524288.1, 1e6, 1e30, -1e30, inf, -inf, nan};
+    const double cases[] = {0.0,      -0.0,       1e-300, -4.9e-324, 1e-20,    1.4e-8,   1.5e-8,
+                            1e-7,     0.5,        1.0,    M_PI / 4,  M_PI / 2, M_PI,     3 * M_PI / 2,
+                            2 * M_PI, 100 * M_PI, 1e3,    1e5,       524287.9, 524288.0, 524288.1,
+                            1e6,      1e30,       -1e30,  inf,       -inf,     nan};
     for (double a : cases)
         for (double b : {0.0, a, -a})
             expectSameAsLibrary(a, b);

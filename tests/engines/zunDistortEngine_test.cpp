@@ -21,12 +21,23 @@ TEST(ZunDistortEngine, ProcessBlockGivesTheSameSamplesAsProcessForEveryType)
     std::vector<float> input(4000);
     for (float& x : input)
         x = noise(random);
-    const float specials[] = {0.0f, -0.0f, 1e-30f, -1e-38f, 1e-45f, 0.333333f, -0.666666f, 1.0f, -1.0f, 1e30f,
-                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1e-30f,
+                              -1e-38f,
+                              1e-45f,
+                              0.333333f,
+                              -0.666666f,
+                              1.0f,
+                              -1.0f,
+                              1e30f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
                               std::numeric_limits<float>::quiet_NaN()};
     for (size_t i = 0; i < std::size(specials); ++i)
         input[100 + 7 * i] = specials[i];
-    const float knobSettings[][3] = {{0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}, {0.9f, 0.2f, 0.7f}};
+    const float knobSettings[][3] = {
+        {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}, {0.9f, 0.2f, 0.7f}};
     for (int type = 0; type < kNumEngineTypes; ++type)
         for (const auto& knobs : knobSettings)
         {
