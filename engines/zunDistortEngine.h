@@ -28,4 +28,12 @@ public:
         for (int i = 0; i < count; ++i)
             samples[i] = process(samples[i]);
     }
+    /// One sample through this engine and one through right (the same band's engine of the other
+    /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
+    /// "Warp" takes both sines in one step. Audio thread.
+    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+    {
+        processBlock(&leftSample, 1);
+        right.processBlock(&rightSample, 1);
+    }
 };

@@ -34,3 +34,18 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
         samples[i] = _mm_cvtss_f32(kqsp_sinToFloatPair(_mm_mul_pd(_mm_set1_pd(samples[i]), factor)));
     lastOutput = samples[count - 1];
 }
+
+void zunSineWarp::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+{
+    if (right.typeId() != kTypeId)
+    {
+        zunDistortEngine::processPair(right, leftSample, rightSample);
+        return;
+    }
+    auto& other = static_cast<zunSineWarp&>(right);
+    const __m128d t =
+        _mm_mul_pd(_mm_setr_pd(leftSample, rightSample), _mm_setr_pd(angularFactor, other.angularFactor));
+    const __m128 y = kqsp_sinToFloatPair(t);
+    leftSample = lastOutput = _mm_cvtss_f32(y);
+    rightSample = other.lastOutput = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+}

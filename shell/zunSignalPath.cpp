@@ -418,10 +418,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             thru[channel][band] = engine[channel][band] == enginePool[band][channel][kTypeThru].get();
         }
     // One-sample blocks: the engines' block forms are their fastest (the "Warp" sine above all).
-    const auto run = [&](int channel, int band, float x)
+    // A band's engines on one sample of each channel in use; "Thru" is skipped.
+    const auto run = [&](int band, float(&x)[kNumChannels])
     {
-        if (!thru[channel][band]) engine[channel][band]->processBlock(&x, 1);
-        return x;
+        if (stereo && !thru[0][band] && !thru[1][band])
+            engine[0][band]->processPair(*engine[1][band], x[0], x[1]);
+        else
+            for (int channel = 0; channel < channels; ++channel)
+                if (!thru[channel][band]) engine[channel][band]->processBlock(&x[channel], 1);
     };
 
     // The mono form runs the right lanes along on the left input and takes them back afterwards.
@@ -454,31 +458,51 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         _mm_store_ps(lowOut, split);
         _mm_store_ps(highOut, highSecondLanes.process(highFirstLanes.process(
                                   _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0)))));
-        float y[kNumChannels] = {0.0f, 0.0f};
+        // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
+        float low[kNumChannels], mid[kNumChannels], high[kNumChannels], y[kNumChannels] = {0.0f, 0.0f};
         for (int channel = 0; channel < channels; ++channel)
         {
-            const float low = lowOut[2 * channel + 1];
-            const float mid = highOut[2 * channel + 1];
-            const float high = highOut[2 * channel];
-            if constexpr (series)
+            low[channel] = lowOut[2 * channel + 1];
+            mid[channel] = highOut[2 * channel + 1];
+            high[channel] = highOut[2 * channel];
+        }
+        if constexpr (series)
+        {
+            float a[kNumChannels], b[kNumChannels];
+            for (int channel = 0; channel < channels; ++channel)
+                a[channel] = mid[channel] * gains.mid + low[channel] * gains.low + high[channel] * gains.high;
+            for (int channel = 0; channel < channels; ++channel)
+                peaks.high = std::max(peaks.high, std::fabs(a[channel]));
+            run(kBandHigh, a);
+            for (int channel = 0; channel < channels; ++channel)
             {
-                const float sum = mid * gains.mid + low * gains.low + high * gains.high;
-                const float a = run(channel, kBandHigh, sum);
-                const float b = run(channel, kBandMid, a);
-                peaks.high = std::max(peaks.high, std::fabs(sum));
-                peaks.mid = std::max(peaks.mid, std::fabs(a));
-                peaks.low = std::max(peaks.low, std::fabs(b));
-                y[channel] = run(channel, kBandLow, b);
+                peaks.mid = std::max(peaks.mid, std::fabs(a[channel]));
+                b[channel] = a[channel];
             }
-            else
+            run(kBandMid, b);
+            for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.low = std::max(peaks.low, std::fabs(low));
-                peaks.mid = std::max(peaks.mid, std::fabs(mid));
-                peaks.high = std::max(peaks.high, std::fabs(high));
-                const float midOut = run(channel, kBandMid, mid * gains.mid);
-                const float lowOut2 = run(channel, kBandLow, low * gains.low);
-                y[channel] = midOut + lowOut2 + run(channel, kBandHigh, high * gains.high);
+                peaks.low = std::max(peaks.low, std::fabs(b[channel]));
+                y[channel] = b[channel];
             }
+            run(kBandLow, y);
+        }
+        else
+        {
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                peaks.low = std::max(peaks.low, std::fabs(low[channel]));
+                peaks.mid = std::max(peaks.mid, std::fabs(mid[channel]));
+                peaks.high = std::max(peaks.high, std::fabs(high[channel]));
+                mid[channel] = mid[channel] * gains.mid;
+                low[channel] = low[channel] * gains.low;
+                high[channel] = high[channel] * gains.high;
+            }
+            run(kBandMid, mid);
+            run(kBandLow, low);
+            run(kBandHigh, high);
+            for (int channel = 0; channel < channels; ++channel)
+                y[channel] = mid[channel] + low[channel] + high[channel];
         }
         const __m128d x = _mm_cvtps_pd(_mm_setr_ps(y[0], stereo ? y[1] : y[0], 0.0f, 0.0f));
         _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));

@@ -71,3 +71,32 @@ TEST(ZunDistortEngine, ProcessBlockGivesTheSameSamplesAsProcessForEveryType)
             }
         }
 }
+
+// processPair on the same band's engines of both channels gives what process gives each, for every type
+// (a "Warp" pair shares one sine step) and for a mixed pair in the middle of a switch.
+TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
+{
+    std::mt19937 random(10);
+    std::uniform_real_distribution<float> noise(-2.0f, 2.0f);
+    for (int leftType = 0; leftType < kNumEngineTypes; ++leftType)
+        for (int rightType : {leftType, (leftType + 5) % kNumEngineTypes})
+        {
+            auto left = zunMakeEngine(leftType), right = zunMakeEngine(rightType);
+            auto leftAlone = zunMakeEngine(leftType), rightAlone = zunMakeEngine(rightType);
+            for (int k = 0; k < 3; ++k)
+            {
+                left->setKnob(k, 0.3f * k + 0.2f);
+                leftAlone->setKnob(k, 0.3f * k + 0.2f);
+                right->setKnob(k, 0.1f * k + 0.6f);
+                rightAlone->setKnob(k, 0.1f * k + 0.6f);
+            }
+            for (int i = 0; i < 2000; ++i)
+            {
+                float l = noise(random), r = noise(random);
+                const float wantLeft = leftAlone->process(l), wantRight = rightAlone->process(r);
+                left->processPair(*right, l, r);
+                ASSERT_EQ(std::bit_cast<uint32_t>(wantLeft), std::bit_cast<uint32_t>(l)) << leftType << " " << i;
+                ASSERT_EQ(std::bit_cast<uint32_t>(wantRight), std::bit_cast<uint32_t>(r)) << rightType << " " << i;
+            }
+        }
+}
