@@ -169,6 +169,8 @@ void zunSignalPath::applyParameter(int index, float x, const zunParameterManager
         resonance.store(x, std::memory_order_relaxed);
         for (kqsp_filter_kq_moog& filter : ladder)
             filter.setQNormalised(x);
+        ladderSettingsStamp.fetch_add(
+            1, std::memory_order_release); // the audio thread takes them at its next run
         break;
     case kParamInput:
         inputSmoother.setTarget(p(kParamInput));
@@ -305,13 +307,16 @@ void zunSignalPath::processRun(const float* inLeft, const float* inRight, float*
         if (controlCounter <= 0)
         {
             resetPoisonedBlocks<channels>();
-            const float splitsBefore[2] = {lowCrossover[0].getFrequency(), highCrossover[0].getFrequency()};
+            const float before[3] = {lowCrossover[0].getFrequency(), highCrossover[0].getFrequency(),
+                                     ladder[0].getFrequency()};
             controlTick<channels>();
             controlCounter = kControlInterval;
-            // New split frequencies mean new section coefficients for the lanes.
-            if (lanesLoaded && (lowCrossover[0].getFrequency() != splitsBefore[0] ||
-                                highCrossover[0].getFrequency() != splitsBefore[1]))
+            // New split frequencies or a new cutoff mean new coefficients for the lanes.
+            if (lanesLoaded &&
+                (lowCrossover[0].getFrequency() != before[0] || highCrossover[0].getFrequency() != before[1]))
                 loadLaneCoefficients();
+            if (lanesLoaded && ladder[0].getFrequency() != before[2])
+                ladderLanes.loadCoefficients(ladder[0], ladder[1]);
         }
         const int runLength = std::min(controlCounter, frames - done);
         if (runLength < kShortRun)
@@ -417,8 +422,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             engine[channel][band] = currentEngine[band][channel].load(std::memory_order_relaxed);
             thru[channel][band] = engine[channel][band] == enginePool[band][channel][kTypeThru].get();
         }
-    // One-sample blocks: the engines' block forms are their fastest (the "Warp" sine above all).
-    // A band's engines on one sample of each channel in use; "Thru" is skipped.
+    // A band's engines on one sample of each channel in use, both in one call where they can ("Warp" then
+    // takes both sines in one step); "Thru" is skipped.
     const auto run = [&](int band, float(&x)[kNumChannels])
     {
         if (stereo && !thru[0][band] && !thru[1][band])
@@ -439,14 +444,13 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         saved[3] = highSecondLanes;
         savedLadders = ladderLanes;
     }
-    ladderLanes.loadCoefficients(ladder[0], ladder[1]);
+    takeNewLadderSettings();
     const double d = kqsp_filter_kq_moog::getSharedOffset();
     __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
 
     Peaks peaks{lowPeak, midPeak, highPeak};
     alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
     alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
-    alignas(16) float out[kNumChannels][kShortRun];
     alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
     alignas(16) float filtered[4] = {lastOutputs[0].filtered, lastOutputs[1].filtered, 0.0f, 0.0f};
     for (int i = 0; i < count; ++i)
@@ -509,15 +513,15 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if constexpr (stereo)
         {
             compressor.processStereo(filtered[0], filtered[1], compressed[0], compressed[1]);
-            out[0][i] = limitToFullScale(compressed[0] * gains.output);
-            out[1][i] = limitToFullScale(compressed[1] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
+            outRight[i] = limitToFullScale(compressed[1] * gains.output);
         }
         else
         {
             offsets =
                 _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
             compressed[0] = compressor.process(filtered[0]);
-            out[0][i] = limitToFullScale(compressed[0] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
         }
     }
     for (int channel = 0; channel < channels; ++channel)
@@ -530,9 +534,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         last.filtered = filtered[channel];
         last.compressed = compressed[channel];
     }
-    if constexpr (stereo)
-        std::copy_n(out[1], count, outRight);
-    else
+    if constexpr (!stereo)
     {
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
         const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
@@ -542,7 +544,6 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         highSecondLanes.keep(saved[3], rightLanes);
         ladderLanes.keepRight(savedLadders);
     }
-    std::copy_n(out[0], count, outLeft);
     lowPeak = peaks.low;
     midPeak = peaks.mid;
     highPeak = peaks.high;
@@ -672,6 +673,14 @@ void zunSignalPath::loadLanes() noexcept
     highSecondLanes.load(laneSections(highCrossover, false));
     ladderLanes.load(ladder[0], ladder[1]);
     lanesLoaded = true;
+}
+
+void zunSignalPath::takeNewLadderSettings() noexcept
+{
+    const uint32_t stamp = ladderSettingsStamp.load(std::memory_order_acquire);
+    if (stamp == ladderSettingsSeen) return;
+    ladderSettingsSeen = stamp;
+    ladderLanes.loadCoefficients(ladder[0], ladder[1]);
 }
 
 void zunSignalPath::loadLaneCoefficients() noexcept

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class zunParameterManager;
@@ -120,6 +121,8 @@ private:
     laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split, bool firstStage) noexcept;
     void loadLanes() noexcept;
     void loadLaneCoefficients() noexcept;
+    /// The ladders' resonance terms into the lanes, if a parameter change brought new ones.
+    void takeNewLadderSettings() noexcept;
     /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.
     void unloadLanes() noexcept;
     template <int channels> void controlTick() noexcept;
@@ -176,6 +179,8 @@ private:
     kqsp_biquad_lanes lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes;
     kqsp_ladder_pair ladderLanes;
     bool lanesLoaded = false;
+    std::atomic<uint32_t> ladderSettingsStamp{0}; ///< counts resonance changes (any thread)
+    uint32_t ladderSettingsSeen = 0;              ///< the count the lanes' coefficients are from
     int controlCounter = 0;
     float appliedSampleRate = 44100.0f;
 };
