@@ -307,16 +307,17 @@ void zunSignalPath::processRun(const float* inLeft, const float* inRight, float*
         if (controlCounter <= 0)
         {
             resetPoisonedBlocks<channels>();
-            const float before[3] = {lowCrossover[0].getFrequency(), highCrossover[0].getFrequency(),
-                                     ladder[0].getFrequency()};
+            const Frequencies before = currentFrequencies();
             controlTick<channels>();
             controlCounter = kControlInterval;
-            // New split frequencies or a new cutoff mean new coefficients for the lanes.
-            if (lanesLoaded &&
-                (lowCrossover[0].getFrequency() != before[0] || highCrossover[0].getFrequency() != before[1]))
-                loadLaneCoefficients();
-            if (lanesLoaded && ladder[0].getFrequency() != before[2])
-                ladderLanes.loadCoefficients(ladder[0], ladder[1]);
+            // New split frequencies or a new cutoff, of either channel (the mono form's ticks leave the
+            // right channel behind until stereo resumes), mean new coefficients for the lanes.
+            if (lanesLoaded)
+            {
+                const Frequencies after = currentFrequencies();
+                if (after.splits != before.splits) loadLaneCoefficients();
+                if (after.cutoffs != before.cutoffs) ladderLanes.loadCoefficients(ladder[0], ladder[1]);
+            }
         }
         const int runLength = std::min(controlCounter, frames - done);
         if (runLength < kShortRun)
@@ -673,6 +674,13 @@ void zunSignalPath::loadLanes() noexcept
     highSecondLanes.load(laneSections(highCrossover, false));
     ladderLanes.load(ladder[0], ladder[1]);
     lanesLoaded = true;
+}
+
+zunSignalPath::Frequencies zunSignalPath::currentFrequencies() const noexcept
+{
+    return {{lowCrossover[0].getFrequency(), lowCrossover[1].getFrequency(), highCrossover[0].getFrequency(),
+             highCrossover[1].getFrequency()},
+            {ladder[0].getFrequency(), ladder[1].getFrequency()}};
 }
 
 void zunSignalPath::takeNewLadderSettings() noexcept

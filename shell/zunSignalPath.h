@@ -121,6 +121,13 @@ private:
     laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split, bool firstStage) noexcept;
     void loadLanes() noexcept;
     void loadLaneCoefficients() noexcept;
+    /// The split frequencies and cutoffs the blocks hold now, both channels.
+    struct Frequencies
+    {
+        std::array<float, 4> splits;
+        std::array<float, 2> cutoffs;
+    };
+    Frequencies currentFrequencies() const noexcept;
     /// The ladders' resonance terms into the lanes, if a parameter change brought new ones.
     void takeNewLadderSettings() noexcept;
     /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.
