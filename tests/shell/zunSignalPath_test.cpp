@@ -10,14 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <random>
 #include <thread>
 
 // Every allocation of the test binary is counted, so a test can prove the audio path makes none. Under
@@ -603,7 +602,7 @@ TEST(SignalPathThreads, SettingsAndMetersOnTheEditorThreadWhileTheAudioThreadPro
 // The frame keeps filter state in vector lanes between calls; whatever happens between two calls must
 // reach it as it reaches the plain frame. Two paths, one rendered by the frame and one by the reference,
 // get the same scripted life: blocks of varied sizes in stereo, mono and one-input forms, and between them
-// suspends, sample-rate changes, resonance, cutoff, crossover, mode and engine changes.
+// suspends, sample-rate changes, resonance, cutoff, crossover, mode and engine changes, and bad samples.
 struct LifecycleCase
 {
     int program;
@@ -672,7 +671,11 @@ TEST_P(SignalPathLifecycle, FrameEqualsThePlainFrameThroughFormChangesSuspendsAn
         }
         if (what == 9) outputChannels = 3 - outputChannels; // stereo <-> mono
         if (what == 10) inputChannels = 3 - inputChannels;
-        const float* in[2] = {input.left.data() + start, input.right.data() + start};
+        // Event 11: a not-a-number in the block, which the recovery at the next tick must clear alike.
+        std::vector<float> left(input.left.begin() + start, input.left.begin() + start + n);
+        std::vector<float> right(input.right.begin() + start, input.right.begin() + start + n);
+        if (what == 11) left[n / 2] = right[0] = std::numeric_limits<float>::quiet_NaN();
+        const float* in[2] = {left.data(), right.data()};
         // The ladders' alternating value is shared by all instances: both paths start each block from the
         // same one (an odd mono block would otherwise hand the other path the opposite sign).
         const double sharedOffset = kqsp_filter_kq_moog::getSharedOffset();
