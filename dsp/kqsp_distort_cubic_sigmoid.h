@@ -11,6 +11,8 @@ class kqsp_distort_cubic_sigmoid final : public kqsp_distort
 public:
     /// mix × sigmoid(drive × x) + (1 − mix) × x; exactly 0 when drive × x is 0. Audio thread.
     float process(float x) noexcept override;
+    /// count samples in place, each the same float as process gives, four per step. Audio thread.
+    void processBlock(float* samples, int count) noexcept;
     /// Wet share 0..1 (0 = fully dry).
     void setMix(float wetShare) noexcept override { mix = wetShare; }
 

@@ -9,4 +9,6 @@ class kqsp_distort_parabolic final : public kqsp_distort
 public:
     /// Soft clip of drive × x into −1 … +1. Audio thread.
     float process(float x) noexcept override;
+    /// count samples in place, each the same float as process gives, four per step. Audio thread.
+    void processBlock(float* samples, int count) noexcept;
 };

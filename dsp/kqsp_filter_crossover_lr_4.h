@@ -27,6 +27,13 @@ public:
     const kqsp_filter_rbj_low_pass& getLowSectionA() const noexcept { return lowSectionA; }
     const kqsp_filter_rbj_high_pass& getHighSectionA() const noexcept { return highSectionA; }
 
+    /// The sections by stage, for a caller that runs them in vector lanes: the first stage of each path
+    /// (high A, low A) reads the input, the second (high B, low B) the first stage's output.
+    kqsp_filter_rbj& highFirst() noexcept { return highSectionA; }
+    kqsp_filter_rbj& lowFirst() noexcept { return lowSectionA; }
+    kqsp_filter_rbj& highSecond() noexcept { return highSectionB; }
+    kqsp_filter_rbj& lowSecond() noexcept { return lowSectionB; }
+
 private:
     static constexpr float sectionQ = 0.707f;
     static constexpr float defaultFrequencyHz = 1000.0f;

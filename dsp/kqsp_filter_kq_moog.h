@@ -54,6 +54,36 @@ public:
     void updateCoefficients() noexcept override;
 
     State getState() const noexcept { return {in1, in2, in3, in4, out1, out2, out3, out4}; }
+
+    /// Coefficients and stage values as plain values, for a caller that runs two ladders side by side in
+    /// vector lanes (kqsp_ladder_pair) and hands the advanced stages back with setLane.
+    struct Lane
+    {
+        double drive, fb, g, f4;
+        double in1, in2, in3, in4, out1, out2, out3, out4;
+    };
+    Lane getLane() const noexcept
+    {
+        return {inputDrive, fb, g, f4, in1, in2, in3, in4, out1, out2, out3, out4};
+    }
+    /// Takes the stage values of lane; the coefficients stay.
+    void setLane(const Lane& lane) noexcept
+    {
+        in1 = lane.in1;
+        in2 = lane.in2;
+        in3 = lane.in3;
+        in4 = lane.in4;
+        out1 = lane.out1;
+        out2 = lane.out2;
+        out3 = lane.out3;
+        out4 = lane.out4;
+    }
+    /// The alternating anti-denormal value that every instance adds and flips.
+    static double getSharedOffset() noexcept { return denormalOffset.load(std::memory_order_relaxed); }
+    static void setSharedOffset(double d) noexcept { denormalOffset.store(d, std::memory_order_relaxed); }
+    static constexpr double kInputLimit = 0.99;
+    static constexpr double kInputScale = 0.35013;
+    static constexpr double kZeroWeight = 0.3;
     float getResonance() const noexcept { return q; }
     double getRelativeCutoff() const noexcept { return fc; }
     double getFeedback() const noexcept { return fb; }
@@ -61,9 +91,9 @@ public:
 
 private:
     static constexpr float defaultFrequencyHz = 20.0f;
-    static constexpr double inputLimit = 0.99;
-    static constexpr double inputScale = 0.35013;
-    static constexpr double zeroWeight = 0.3;
+    static constexpr double inputLimit = kInputLimit;
+    static constexpr double inputScale = kInputScale;
+    static constexpr double zeroWeight = kZeroWeight;
 
     /// The resonance feedback k * (1 - 0.15 f^2), shrinking toward high cutoffs.
     void updateFeedback() noexcept;

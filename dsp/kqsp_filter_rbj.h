@@ -25,6 +25,26 @@ public:
     virtual float processPlain(float x) noexcept { return step<false>(x); }
 
     State getState() const noexcept { return {x1, x2, y0, y1, y2}; }
+
+    /// Coefficients, delay line and offset as plain values, for a caller that runs several sections side
+    /// by side in vector lanes (kqsp_biquad_lanes) and hands the advanced state back with setLane.
+    struct Lane
+    {
+        float b0, b1, b2, a1, a2;
+        float x1, x2, y0, y1, y2;
+        float offset;
+    };
+    Lane getLane() const noexcept { return {b0, b1, b2, a1, a2, x1, x2, y0, y1, y2, denormalOffset}; }
+    /// Takes the delay line and offset of lane; the coefficients stay.
+    void setLane(const Lane& lane) noexcept
+    {
+        x1 = lane.x1;
+        x2 = lane.x2;
+        y0 = lane.y0;
+        y1 = lane.y1;
+        y2 = lane.y2;
+        denormalOffset = lane.offset;
+    }
     float getA1() const noexcept { return a1; }
     float getA2() const noexcept { return a2; }
     float getB0() const noexcept { return b0; }

@@ -48,3 +48,9 @@ void zunAM::setKnob(int knob, float value) noexcept
         break;
     }
 }
+
+void zunAM::processBlock(float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = zunAM::process(samples[i]);
+}

@@ -18,6 +18,7 @@ public:
     void setSampleRate(float rateHz) noexcept override;
     /// (amount × modulator + 1 − amount) × x. Audio thread.
     float process(float x) noexcept override;
+    void processBlock(float* samples, int count) noexcept override;
     /// Knob 1: amount; knob 2: oscillator 800 × value + 40 Hz; knob 3: shape gain 2 × value + 1.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }

@@ -10,6 +10,7 @@ public:
 
     /// Returns x unchanged. Audio thread.
     float process(float x) noexcept override { return x; }
+    void processBlock(float*, int) noexcept override {}
     void setKnob(int, float) noexcept override {}
     int typeId() const noexcept override { return kTypeId; }
 };

@@ -72,3 +72,9 @@ void zunDegrade::setKnob(int knob, float value) noexcept
         break;
     }
 }
+
+void zunDegrade::processBlock(float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = zunDegrade::process(samples[i]);
+}

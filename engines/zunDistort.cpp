@@ -14,3 +14,8 @@ void zunDistort::setKnob(int knob, float value) noexcept
         break;
     }
 }
+
+void zunDistort::processBlock(float* samples, int count) noexcept
+{
+    shaper.processBlock(samples, count);
+}

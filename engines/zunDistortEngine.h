@@ -22,4 +22,20 @@ public:
     virtual void setKnob(int knob, float value) noexcept = 0;
     /// The engine type id 0..7, the row of the engine table.
     virtual int typeId() const noexcept = 0;
+    /// count samples in place, in order, each exactly as process gives it: the frame runs a band's engine
+    /// over a run of samples at once, one virtual call per run. Engines override it with a loop over their
+    /// own process, which the compiler then inlines. Audio thread.
+    virtual void processBlock(float* samples, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            samples[i] = process(samples[i]);
+    }
+    /// One sample through this engine and one through right (the same band's engine of the other
+    /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
+    /// "Warp" takes both sines in one step. Audio thread.
+    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+    {
+        processBlock(&leftSample, 1);
+        right.processBlock(&rightSample, 1);
+    }
 };

@@ -3,6 +3,8 @@
 #include "engines/zunFuzzTable.h"
 
 #include <cmath>
+#include <cstdint>
+#include <emmintrin.h>
 
 namespace
 {
@@ -26,15 +28,65 @@ float zunFuzz::process(float x) noexcept
     const float f = p - static_cast<float>(i);
     // At a = +1, i is the last entry with f = 0; its upper neighbour is itself.
     const int upper = i < kLastEntry ? i + 1 : kLastEntry;
-    lastOutput = static_cast<float>(
-        ((1.0 - static_cast<double>(f)) * static_cast<double>(zunFuzzTable[i])
-         + static_cast<double>(f) * static_cast<double>(zunFuzzTable[upper]))
-        * static_cast<double>(level));
+    lastOutput = static_cast<float>(((1.0 - static_cast<double>(f)) * static_cast<double>(zunFuzzTable[i]) +
+                                     static_cast<double>(f) * static_cast<double>(zunFuzzTable[upper])) *
+                                    static_cast<double>(level));
     return lastOutput;
 }
 
 void zunFuzz::setKnob(int knob, float value) noexcept
 {
-    if (knob == kEngineKnob1)
-        amount = value;
+    if (knob == kEngineKnob1) amount = value;
+}
+
+// Four samples per step: the drive and the table position in double pairs, the limits chosen per lane
+// (no data-dependent branch), then the interpolation between the looked-up entries.
+void zunFuzz::processBlock(float* samples, int count) noexcept
+{
+    const __m128d drive = _mm_set1_pd(1.0 + static_cast<double>(amount) * kDriveRange);
+    const __m128d scale = _mm_set1_pd(kTableScale);
+    const __m128d centre = _mm_set1_pd(kTableCentre);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d levelLanes = _mm_set1_pd(static_cast<double>(level));
+    const __m128 upperLimit = _mm_set1_ps(1.0f);
+    const __m128 lowerLimit = _mm_set1_ps(-1.0f);
+    const auto select = [](__m128 mask, __m128 yes, __m128 no)
+    { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
+    const auto toFloats = [](__m128d low, __m128d high)
+    { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); };
+    const auto lowHalf = [](__m128 v) { return _mm_cvtps_pd(v); };
+    const auto highHalf = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 x = _mm_loadu_ps(samples + i);
+        __m128 a = toFloats(_mm_mul_pd(drive, lowHalf(x)), _mm_mul_pd(drive, highHalf(x)));
+        // Above +1, below -1, not a number (which would index far outside the table).
+        a = select(_mm_cmpgt_ps(a, upperLimit), upperLimit,
+                   select(_mm_cmplt_ps(a, lowerLimit), lowerLimit, _mm_and_ps(_mm_cmpord_ps(a, a), a)));
+        const __m128 p = toFloats(_mm_add_pd(_mm_mul_pd(lowHalf(a), scale), centre),
+                                  _mm_add_pd(_mm_mul_pd(highHalf(a), scale), centre));
+        const __m128i index = _mm_cvttps_epi32(p);
+        const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
+        alignas(16) int32_t entry[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(entry), index);
+        alignas(16) float lowerEntry[4], upperEntry[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            lowerEntry[k] = zunFuzzTable[entry[k]];
+            upperEntry[k] = zunFuzzTable[entry[k] < kLastEntry ? entry[k] + 1 : kLastEntry];
+        }
+        const __m128 below = _mm_load_ps(lowerEntry);
+        const __m128 above = _mm_load_ps(upperEntry);
+        const auto curve = [&](__m128d fd, __m128d t0, __m128d t1) {
+            return _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fd), t0), _mm_mul_pd(fd, t1)),
+                              levelLanes);
+        };
+        const __m128 y = toFloats(curve(lowHalf(f), lowHalf(below), lowHalf(above)),
+                                  curve(highHalf(f), highHalf(below), highHalf(above)));
+        _mm_storeu_ps(samples + i, y);
+    }
+    for (; i < count; ++i)
+        samples[i] = zunFuzz::process(samples[i]);
+    if (count > 0) lastOutput = samples[count - 1];
 }

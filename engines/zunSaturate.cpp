@@ -5,3 +5,8 @@ void zunSaturate::setKnob(int knob, float value) noexcept
     if (knob == kEngineKnob1)
         shaper.setDrive(static_cast<float>(15.0 * static_cast<double>(value) + 1.5));
 }
+
+void zunSaturate::processBlock(float* samples, int count) noexcept
+{
+    shaper.processBlock(samples, count);
+}

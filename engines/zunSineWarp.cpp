@@ -1,5 +1,7 @@
 #include "engines/zunSineWarp.h"
 
+#include "dsp/kqsp_sine.h"
+
 #include <cmath>
 
 float zunSineWarp::process(float x) noexcept
@@ -10,8 +12,40 @@ float zunSineWarp::process(float x) noexcept
 
 void zunSineWarp::setKnob(int knob, float value) noexcept
 {
-    if (knob != kEngineKnob1)
-        return;
+    if (knob != kEngineKnob1) return;
     cycles = 4.0f * value + 0.5f; // exact product, one rounding of the sum
     angularFactor = static_cast<double>(cycles) * kTwoPi;
+}
+
+// Two samples per step; each output is the same float as process gives.
+void zunSineWarp::processBlock(float* samples, int count) noexcept
+{
+    if (count <= 0) return;
+    const __m128d factor = _mm_set1_pd(angularFactor);
+    int i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        const __m128d t = _mm_mul_pd(
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i)))),
+            factor);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i), _mm_castps_si128(kqsp_sinToFloatPair(t)));
+    }
+    if (i < count)
+        samples[i] = _mm_cvtss_f32(kqsp_sinToFloatPair(_mm_mul_pd(_mm_set1_pd(samples[i]), factor)));
+    lastOutput = samples[count - 1];
+}
+
+void zunSineWarp::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+{
+    if (right.typeId() != kTypeId)
+    {
+        zunDistortEngine::processPair(right, leftSample, rightSample);
+        return;
+    }
+    auto& other = static_cast<zunSineWarp&>(right);
+    const __m128d t =
+        _mm_mul_pd(_mm_setr_pd(leftSample, rightSample), _mm_setr_pd(angularFactor, other.angularFactor));
+    const __m128 y = kqsp_sinToFloatPair(t);
+    leftSample = lastOutput = _mm_cvtss_f32(y);
+    rightSample = other.lastOutput = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
 }

@@ -12,6 +12,9 @@ public:
 
     /// sin(x × 2πk) in double, rounded to a float. Audio thread.
     float process(float x) noexcept override;
+    void processBlock(float* samples, int count) noexcept override;
+    /// With another "Warp" on the right, both sines in one step.
+    void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
     /// Knob 1: k = 4 × value + 0.5.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }

@@ -215,7 +215,7 @@ intptr_t HostedPlugin::hostCallback(AEffect* effect, int32_t opcode, int32_t ind
 intptr_t HostedPlugin::answer(int32_t opcode, int32_t index, intptr_t value, float opt)
 {
     std::lock_guard<std::mutex> lock(requestMutex);
-    recorded.push_back({opcode, index, value, opt});
+    if (recording.load(std::memory_order_relaxed)) recorded.push_back({opcode, index, value, opt});
     if (opcode == audioMasterVersion) return versionAnswer;
     if (opcode == audioMasterPinConnected)
     {

@@ -10,6 +10,7 @@
 
 #include "shell/vstInterface.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -121,6 +122,9 @@ public:
     /// How many requests with this opcode were recorded.
     int countRequests(int32_t opcode) const;
     void clearRequests();
+    /// Off: requests are answered as before but not recorded, so an effect that asks for the time on
+    /// every block (as many do) does not grow the record during a long run, e.g. a benchmark.
+    void setRequestRecording(bool on) noexcept { recording.store(on, std::memory_order_relaxed); }
 
 private:
     static intptr_t hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
@@ -135,6 +139,7 @@ private:
     std::string error;
 
     mutable std::mutex requestMutex;
+    std::atomic<bool> recording{true};
     std::vector<HostRequest> recorded;
     std::vector<int32_t> disconnectedInputs;
     std::vector<int32_t> disconnectedOutputs;

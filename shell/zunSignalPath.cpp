@@ -47,14 +47,8 @@ struct Peaks
     float low, mid, high;
 };
 
-/// One channel's crossovers and current engines for a run of samples between two control ticks.
-struct ChannelRun
-{
-    kqsp_filter_crossover_lr_4* lowSplit;
-    kqsp_filter_crossover_lr_4* highSplit;
-    zunDistortEngine* engine[kNumBands];
-    bool thru[kNumBands]; // "Thru" passes its input bit for bit, so its call is skipped
-};
+/// A run's band signals per channel: [band][channel][sample], the split outputs, then the engine outputs.
+using RunBands = float[kNumBands][kNumChannels][zunSignalPath::kControlInterval];
 
 // Knob values reach the engines limited to 0..1, not-a-number as 0: a host may send any float, and the
 // engines turn knob values into integers (bit counts, error periods, oscillator steps), which is only
@@ -93,51 +87,18 @@ inline float limitToFullScale(float y) noexcept
     return limited == limited ? limited : 0.0f;
 }
 
-inline float runEngine(zunDistortEngine* engine, bool thru, float x) noexcept
+/// The largest magnitude of the samples and peak.
+inline float raisePeak(float peak, const float* samples, int count) noexcept
 {
-    return thru ? x : engine->process(x);
+    for (int i = 0; i < count; ++i)
+        peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
 }
 
-inline float raisePeak(float peak, float x) noexcept
+/// The band's engine over the run; "Thru" passes its input bit for bit, so its call is skipped.
+inline void runEngine(zunDistortEngine* engine, bool thru, float* samples, int count) noexcept
 {
-    return std::max(peak, std::fabs(x));
-}
-
-/// Input level, band split and engines of one channel for one sample: the signal that enters the ladder.
-template <bool series>
-inline float runBands(ChannelRun& run, float input, const RunGains& gains, Peaks& peaks,
-                      zunSignalPath::BlockOutputs& last) noexcept
-{
-    const float x = limitInput(input) * gains.input;
-    float upper;
-    float high;
-    const float low = run.lowSplit->processSplit(x, upper);
-    const float mid = run.highSplit->processSplit(upper, high);
-    last.low = low;
-    last.upper = upper;
-    last.mid = mid;
-    last.high = high;
-    if constexpr (series)
-    {
-        const float sum = mid * gains.mid + low * gains.low + high * gains.high;
-        const float a = runEngine(run.engine[kBandHigh], run.thru[kBandHigh], sum);
-        const float b = runEngine(run.engine[kBandMid], run.thru[kBandMid], a);
-        peaks.high = raisePeak(peaks.high, sum);
-        peaks.mid = raisePeak(peaks.mid, a);
-        peaks.low = raisePeak(peaks.low, b);
-        return runEngine(run.engine[kBandLow], run.thru[kBandLow], b);
-    }
-    else
-    {
-        peaks.low = raisePeak(peaks.low, low);
-        peaks.mid = raisePeak(peaks.mid, mid);
-        peaks.high = raisePeak(peaks.high, high);
-        // Called and summed mid, low, high.
-        const float midOut = runEngine(run.engine[kBandMid], run.thru[kBandMid], mid * gains.mid);
-        const float lowOut = runEngine(run.engine[kBandLow], run.thru[kBandLow], low * gains.low);
-        const float highOut = runEngine(run.engine[kBandHigh], run.thru[kBandHigh], high * gains.high);
-        return midOut + lowOut + highOut;
-    }
+    if (!thru) engine->processBlock(samples, count);
 }
 } // namespace
 
@@ -232,6 +193,8 @@ void zunSignalPath::applyParameter(int index, float x, const zunParameterManager
         resonance.store(x, std::memory_order_relaxed);
         for (kqsp_filter_kq_moog& filter : ladder)
             filter.setQNormalised(x);
+        ladderSettingsStamp.fetch_add(
+            1, std::memory_order_release); // the audio thread takes them at its next run
         break;
     case kParamInput:
         inputSmoother.setTarget(p(kParamInput));
@@ -272,6 +235,7 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
 
 void zunSignalPath::suspend(const zunParameterManager& manager) noexcept
 {
+    unloadLanes();
     for (kqsp_filter_crossover_lr_4& crossover : highCrossover)
         crossover.reset();
     for (kqsp_filter_crossover_lr_4& crossover : lowCrossover)
@@ -301,6 +265,7 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
 {
     // A rate that is not finite and positive would turn every coefficient into not-a-number.
     if (!(rateHz > 0.0f) || !std::isfinite(rateHz) || rateHz == appliedSampleRate) return;
+    unloadLanes();
     kqsp_setSystemSampleRate(rateHz);
     appliedSampleRate = rateHz;
 
@@ -365,79 +330,407 @@ void zunSignalPath::processRun(const float* inLeft, const float* inRight, float*
         if (controlCounter <= 0)
         {
             resetPoisonedBlocks<channels>();
+            const Frequencies before = currentFrequencies();
             controlTick<channels>();
             controlCounter = kControlInterval;
+            // New split frequencies or a new cutoff, of either channel (the mono form's ticks leave the
+            // right channel behind until stereo resumes), mean new coefficients for the lanes.
+            if (lanesLoaded)
+            {
+                const Frequencies after = currentFrequencies();
+                if (after.splits != before.splits) loadLaneCoefficients();
+                if (after.cutoffs != before.cutoffs) ladderLanes.loadCoefficients(ladder[0], ladder[1]);
+            }
         }
         const int runLength = std::min(controlCounter, frames - done);
-
-        // Controls, engines and peaks stay in locals for the run; the engine pointers are read once per
-        // run, which is at the latest at the next control tick.
-        const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
-        Peaks peaks{lowPeak, midPeak, highPeak};
-        ChannelRun run[channels];
-        for (int channel = 0; channel < channels; ++channel)
-        {
-            run[channel].lowSplit = &lowCrossover[channel];
-            run[channel].highSplit = &highCrossover[channel];
-            for (int band = 0; band < kNumBands; ++band)
-            {
-                run[channel].engine[band] = currentEngine[band][channel].load(std::memory_order_relaxed);
-                run[channel].thru[band] =
-                    run[channel].engine[band] == enginePool[band][channel][kTypeThru].get();
-            }
-        }
-        BlockOutputs last[channels];
-        for (int channel = 0; channel < channels; ++channel)
-            last[channel] = lastOutputs[channel];
-
-        const float* inL = inLeft + done;
-        float* outL = outLeft + done;
-        if constexpr (stereo)
-        {
-            const float* inR = inRight + done;
-            float* outR = outRight + done;
-            kqsp_filter_kq_moog& ladderLeft = ladder[0];
-            kqsp_filter_kq_moog& ladderRight = ladder[1];
-            for (int i = 0; i < runLength; ++i)
-            {
-                const float yLeft = runBands<series>(run[0], inL[i], gains, peaks, last[0]);
-                const float yRight = runBands<series>(run[1], inR[i], gains, peaks, last[1]);
-                // Right first: the ladders share one alternating anti-denormal value.
-                const float filteredRight = ladderRight.process(yRight);
-                const float filteredLeft = ladderLeft.process(yLeft);
-                float compressedLeft;
-                float compressedRight;
-                compressor.processStereo(filteredLeft, filteredRight, compressedLeft, compressedRight);
-                last[0].filtered = filteredLeft;
-                last[1].filtered = filteredRight;
-                last[0].compressed = compressedLeft;
-                last[1].compressed = compressedRight;
-                outL[i] = limitToFullScale(compressedLeft * gains.output);
-                outR[i] = limitToFullScale(compressedRight * gains.output);
-            }
-        }
+        if (runLength < kShortRun)
+            processSamples<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
+                                           stereo ? outRight + done : nullptr, runLength);
         else
-        {
-            kqsp_filter_kq_moog& ladderMono = ladder[0];
-            for (int i = 0; i < runLength; ++i)
-            {
-                const float y = runBands<series>(run[0], inL[i], gains, peaks, last[0]);
-                const float filtered = ladderMono.process(y);
-                const float compressed = compressor.process(filtered);
-                last[0].filtered = filtered;
-                last[0].compressed = compressed;
-                outL[i] = limitToFullScale(compressed * gains.output);
-            }
-        }
-
-        for (int channel = 0; channel < channels; ++channel)
-            lastOutputs[channel] = last[channel];
-        lowPeak = peaks.low;
-        midPeak = peaks.mid;
-        highPeak = peaks.high;
+            processSpan<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
+                                        stereo ? outRight + done : nullptr, runLength);
         controlCounter -= runLength;
         done += runLength;
     }
+}
+
+// A run between two control ticks goes through the path stage by stage: the split of every sample, then
+// each band's engine over the whole run, then filter, compressor and output sample by sample. Every
+// block still sees its own samples in order, and blocks share no state, so the samples are the same as
+// those of the path taken one sample at a time.
+template <bool series, bool stereo>
+void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                int count) noexcept
+{
+    constexpr int channels = stereo ? 2 : 1;
+    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    if (!lanesLoaded) loadLanes();
+    alignas(16) RunBands bands;
+    splitBands<stereo>(inLeft, inRight, count, gains.input, bands);
+
+    // The engine pointers are read once per run, which is at the latest at the next control tick.
+    Peaks peaks{lowPeak, midPeak, highPeak};
+    alignas(16) float enginesOut[kNumChannels][kControlInterval];
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        zunDistortEngine* engine[kNumBands];
+        bool thru[kNumBands];
+        for (int band = 0; band < kNumBands; ++band)
+        {
+            engine[band] = currentEngine[band][channel].load(std::memory_order_relaxed);
+            thru[band] = engine[band] == enginePool[band][channel][kTypeThru].get();
+        }
+        float* low = bands[kBandLow][channel];
+        float* mid = bands[kBandMid][channel];
+        float* high = bands[kBandHigh][channel];
+        float* y = enginesOut[channel];
+        if constexpr (series)
+        {
+            float highPeakRun = peaks.high;
+            for (int i = 0; i < count; ++i)
+            {
+                y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
+                highPeakRun = std::max(highPeakRun, std::fabs(y[i]));
+            }
+            peaks.high = highPeakRun;
+            runEngine(engine[kBandHigh], thru[kBandHigh], y, count);
+            peaks.mid = raisePeak(peaks.mid, y, count);
+            runEngine(engine[kBandMid], thru[kBandMid], y, count);
+            peaks.low = raisePeak(peaks.low, y, count);
+            runEngine(engine[kBandLow], thru[kBandLow], y, count);
+        }
+        else
+        {
+            // Peaks before the band gains, in one pass with them.
+            Peaks run = peaks;
+            for (int i = 0; i < count; ++i)
+            {
+                run.low = std::max(run.low, std::fabs(low[i]));
+                run.mid = std::max(run.mid, std::fabs(mid[i]));
+                run.high = std::max(run.high, std::fabs(high[i]));
+                mid[i] = mid[i] * gains.mid;
+                low[i] = low[i] * gains.low;
+                high[i] = high[i] * gains.high;
+            }
+            peaks = run;
+            runEngine(engine[kBandMid], thru[kBandMid], mid, count);
+            runEngine(engine[kBandLow], thru[kBandLow], low, count);
+            runEngine(engine[kBandHigh], thru[kBandHigh], high, count);
+            // Summed mid, low, high, as the engines are called.
+            for (int i = 0; i < count; ++i)
+                y[i] = mid[i] + low[i] + high[i];
+        }
+    }
+    lowPeak = peaks.low;
+    midPeak = peaks.mid;
+    highPeak = peaks.high;
+
+    filterAndCompress<stereo>(enginesOut, outLeft, outRight, count, gains.output);
+}
+
+// A short run (small host blocks) goes through the whole path one sample at a time: the same blocks and
+// lanes in the same order as processSpan, without its per-stage set-up, which would cost more than the
+// run itself.
+template <bool series, bool stereo>
+void zunSignalPath::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                   int count) noexcept
+{
+    constexpr int channels = stereo ? 2 : 1;
+    if (!lanesLoaded) loadLanes();
+    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    zunDistortEngine* engine[kNumChannels][kNumBands];
+    bool thru[kNumChannels][kNumBands];
+    for (int channel = 0; channel < channels; ++channel)
+        for (int band = 0; band < kNumBands; ++band)
+        {
+            engine[channel][band] = currentEngine[band][channel].load(std::memory_order_relaxed);
+            thru[channel][band] = engine[channel][band] == enginePool[band][channel][kTypeThru].get();
+        }
+    // A band's engines on one sample of each channel in use, both in one call where they can ("Warp" then
+    // takes both sines in one step); "Thru" is skipped.
+    const auto run = [&](int band, float(&x)[kNumChannels])
+    {
+        if (stereo && !thru[0][band] && !thru[1][band])
+            engine[0][band]->processPair(*engine[1][band], x[0], x[1]);
+        else
+            for (int channel = 0; channel < channels; ++channel)
+                if (!thru[channel][band]) engine[channel][band]->processBlock(&x[channel], 1);
+    };
+
+    // The mono form runs the right lanes along on the left input and takes them back afterwards.
+    kqsp_biquad_lanes saved[4];
+    kqsp_ladder_pair savedLadders;
+    if constexpr (!stereo)
+    {
+        saved[0] = lowFirstLanes;
+        saved[1] = lowSecondLanes;
+        saved[2] = highFirstLanes;
+        saved[3] = highSecondLanes;
+        savedLadders = ladderLanes;
+    }
+    takeNewLadderSettings();
+    const double d = kqsp_filter_kq_moog::getSharedOffset();
+    __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
+
+    Peaks peaks{lowPeak, midPeak, highPeak};
+    alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
+    alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
+    alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
+    alignas(16) float filtered[4] = {lastOutputs[0].filtered, lastOutputs[1].filtered, 0.0f, 0.0f};
+    for (int i = 0; i < count; ++i)
+    {
+        const float xLeft = limitInput(inLeft[i]) * gains.input;
+        const float xRight = stereo ? limitInput(inRight[i]) * gains.input : xLeft;
+        const __m128 split =
+            lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
+        _mm_store_ps(lowOut, split);
+        _mm_store_ps(highOut, highSecondLanes.process(highFirstLanes.process(
+                                  _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0)))));
+        // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
+        float low[kNumChannels], mid[kNumChannels], high[kNumChannels], y[kNumChannels] = {0.0f, 0.0f};
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            low[channel] = lowOut[2 * channel + 1];
+            mid[channel] = highOut[2 * channel + 1];
+            high[channel] = highOut[2 * channel];
+        }
+        if constexpr (series)
+        {
+            float a[kNumChannels], b[kNumChannels];
+            for (int channel = 0; channel < channels; ++channel)
+                a[channel] = mid[channel] * gains.mid + low[channel] * gains.low + high[channel] * gains.high;
+            for (int channel = 0; channel < channels; ++channel)
+                peaks.high = std::max(peaks.high, std::fabs(a[channel]));
+            run(kBandHigh, a);
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                peaks.mid = std::max(peaks.mid, std::fabs(a[channel]));
+                b[channel] = a[channel];
+            }
+            run(kBandMid, b);
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                peaks.low = std::max(peaks.low, std::fabs(b[channel]));
+                y[channel] = b[channel];
+            }
+            run(kBandLow, y);
+        }
+        else
+        {
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                peaks.low = std::max(peaks.low, std::fabs(low[channel]));
+                peaks.mid = std::max(peaks.mid, std::fabs(mid[channel]));
+                peaks.high = std::max(peaks.high, std::fabs(high[channel]));
+                mid[channel] = mid[channel] * gains.mid;
+                low[channel] = low[channel] * gains.low;
+                high[channel] = high[channel] * gains.high;
+            }
+            run(kBandMid, mid);
+            run(kBandLow, low);
+            run(kBandHigh, high);
+            for (int channel = 0; channel < channels; ++channel)
+                y[channel] = mid[channel] + low[channel] + high[channel];
+        }
+        const __m128d x = _mm_cvtps_pd(_mm_setr_ps(y[0], stereo ? y[1] : y[0], 0.0f, 0.0f));
+        _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+        if constexpr (stereo)
+        {
+            compressor.processStereo(filtered[0], filtered[1], compressed[0], compressed[1]);
+            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
+            outRight[i] = limitToFullScale(compressed[1] * gains.output);
+        }
+        else
+        {
+            offsets =
+                _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
+            compressed[0] = compressor.process(filtered[0]);
+            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
+        }
+    }
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        BlockOutputs& last = lastOutputs[channel];
+        last.low = lowOut[2 * channel + 1];
+        last.upper = lowOut[2 * channel];
+        last.mid = highOut[2 * channel + 1];
+        last.high = highOut[2 * channel];
+        last.filtered = filtered[channel];
+        last.compressed = compressed[channel];
+    }
+    if constexpr (!stereo)
+    {
+        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+        const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
+        lowFirstLanes.keep(saved[0], rightLanes);
+        lowSecondLanes.keep(saved[1], rightLanes);
+        highFirstLanes.keep(saved[2], rightLanes);
+        highSecondLanes.keep(saved[3], rightLanes);
+        ladderLanes.keepRight(savedLadders);
+    }
+    lowPeak = peaks.low;
+    midPeak = peaks.mid;
+    highPeak = peaks.high;
+}
+
+// Input level and both splits of every channel in use: the two channels' first-stage sections (high and
+// low path) in the four lanes of one step, their second stages in the next; four steps per stereo sample
+// where the sections one by one take sixteen. The mono form runs the left channel in all lanes and then
+// takes the right channel's lanes back as they were.
+template <bool stereo>
+void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int count, float gain,
+                               float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
+{
+    // Copies in locals, so the compiler may keep them in registers over the loop.
+    kqsp_biquad_lanes lowFirst = lowFirstLanes, lowSecond = lowSecondLanes;
+    kqsp_biquad_lanes highFirst = highFirstLanes, highSecond = highSecondLanes;
+    alignas(16) float lowOut[kControlInterval][4];  // upper L, low L, upper R, low R
+    alignas(16) float highOut[kControlInterval][4]; // high L, mid L, high R, mid R
+    for (int i = 0; i < count; ++i)
+    {
+        const float xLeft = limitInput(inLeft[i]) * gain;
+        const float xRight = stereo ? limitInput(inRight[i]) * gain : xLeft;
+        const __m128 split = lowSecond.process(lowFirst.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
+        const __m128 upper = _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0));
+        _mm_store_ps(lowOut[i], split);
+        _mm_store_ps(highOut[i], highSecond.process(highFirst.process(upper)));
+    }
+    if constexpr (!stereo)
+    {
+        const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
+        lowFirst.keep(lowFirstLanes, rightLanes);
+        lowSecond.keep(lowSecondLanes, rightLanes);
+        highFirst.keep(highFirstLanes, rightLanes);
+        highSecond.keep(highSecondLanes, rightLanes);
+    }
+    lowFirstLanes = lowFirst;
+    lowSecondLanes = lowSecond;
+    highFirstLanes = highFirst;
+    highSecondLanes = highSecond;
+
+    constexpr int channels = stereo ? 2 : 1;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const int lane = 2 * channel;
+        for (int i = 0; i < count; ++i)
+        {
+            bands[kBandLow][channel][i] = lowOut[i][lane + 1];
+            bands[kBandMid][channel][i] = highOut[i][lane + 1];
+            bands[kBandHigh][channel][i] = highOut[i][lane];
+        }
+        BlockOutputs& last = lastOutputs[channel];
+        last.low = lowOut[count - 1][lane + 1];
+        last.upper = lowOut[count - 1][lane];
+        last.mid = highOut[count - 1][lane + 1];
+        last.high = highOut[count - 1][lane];
+    }
+}
+
+// Ladders, compressor, output level and limit, sample by sample. Both ladders run in the lanes of one
+// step; they share one alternating anti-denormal value, which every filter call adds and then flips.
+template <bool stereo>
+void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
+                                      float* outRight, int count, float gain) noexcept
+{
+    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
+    // Written here first: a store through the host's pointers could alias the compressor's state, and the
+    // compiler would then reload it every sample.
+    alignas(16) float out[kNumChannels][kControlInterval];
+    const double d = kqsp_filter_kq_moog::getSharedOffset();
+    float filteredLeft = lastOutputs[0].filtered, filteredRight = lastOutputs[1].filtered;
+    float compressedLeft = lastOutputs[0].compressed, compressedRight = lastOutputs[1].compressed;
+    if constexpr (stereo)
+    {
+        // The right ladder runs first: it adds d, the left one -d, and after the pair d is back as it was.
+        const __m128d offsets = _mm_setr_pd(-d, d);
+        for (int i = 0; i < count; ++i)
+        {
+            const __m128d x = _mm_cvtps_pd(_mm_setr_ps(in[0][i], in[1][i], 0.0f, 0.0f));
+            const __m128 filtered = _mm_cvtpd_ps(ladders.process(x, offsets));
+            filteredLeft = _mm_cvtss_f32(filtered);
+            filteredRight = _mm_cvtss_f32(_mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1)));
+            compressor.processStereo(filteredLeft, filteredRight, compressedLeft, compressedRight);
+            out[0][i] = limitToFullScale(compressedLeft * gain);
+            out[1][i] = limitToFullScale(compressedRight * gain);
+        }
+        std::copy_n(out[1], count, outRight);
+        lastOutputs[1].filtered = filteredRight;
+        lastOutputs[1].compressed = compressedRight;
+    }
+    else
+    {
+        // One call per sample: the value flips every sample. The right lane runs along and is taken back.
+        __m128d offsets = _mm_set1_pd(d);
+        for (int i = 0; i < count; ++i)
+        {
+            const __m128d x = _mm_cvtps_pd(_mm_set1_ps(in[0][i]));
+            filteredLeft = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
+            offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
+            compressedLeft = compressor.process(filteredLeft);
+            out[0][i] = limitToFullScale(compressedLeft * gain);
+        }
+        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+        ladders.keepRight(ladderLanes);
+    }
+    ladderLanes = ladders;
+    std::copy_n(out[0], count, outLeft);
+    lastOutputs[0].filtered = filteredLeft;
+    lastOutputs[0].compressed = compressedLeft;
+}
+
+kqsp_biquad_lanes::Sections
+zunSignalPath::laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split,
+                            bool firstStage) noexcept
+{
+    kqsp_filter_crossover_lr_4& l = split[0];
+    kqsp_filter_crossover_lr_4& r = split[1];
+    if (firstStage) return {&l.highFirst(), &l.lowFirst(), &r.highFirst(), &r.lowFirst()};
+    return {&l.highSecond(), &l.lowSecond(), &r.highSecond(), &r.lowSecond()};
+}
+
+void zunSignalPath::loadLanes() noexcept
+{
+    lowFirstLanes.load(laneSections(lowCrossover, true));
+    lowSecondLanes.load(laneSections(lowCrossover, false));
+    highFirstLanes.load(laneSections(highCrossover, true));
+    highSecondLanes.load(laneSections(highCrossover, false));
+    ladderLanes.load(ladder[0], ladder[1]);
+    lanesLoaded = true;
+}
+
+zunSignalPath::Frequencies zunSignalPath::currentFrequencies() const noexcept
+{
+    return {{lowCrossover[0].getFrequency(), lowCrossover[1].getFrequency(), highCrossover[0].getFrequency(),
+             highCrossover[1].getFrequency()},
+            {ladder[0].getFrequency(), ladder[1].getFrequency()}};
+}
+
+void zunSignalPath::takeNewLadderSettings() noexcept
+{
+    const uint32_t stamp = ladderSettingsStamp.load(std::memory_order_acquire);
+    if (stamp == ladderSettingsSeen) return;
+    ladderSettingsSeen = stamp;
+    ladderLanes.loadCoefficients(ladder[0], ladder[1]);
+}
+
+void zunSignalPath::loadLaneCoefficients() noexcept
+{
+    lowFirstLanes.loadCoefficients(laneSections(lowCrossover, true));
+    lowSecondLanes.loadCoefficients(laneSections(lowCrossover, false));
+    highFirstLanes.loadCoefficients(laneSections(highCrossover, true));
+    highSecondLanes.loadCoefficients(laneSections(highCrossover, false));
+}
+
+void zunSignalPath::unloadLanes() noexcept
+{
+    if (!lanesLoaded) return;
+    lowFirstLanes.store(laneSections(lowCrossover, true));
+    lowSecondLanes.store(laneSections(lowCrossover, false));
+    highFirstLanes.store(laneSections(highCrossover, true));
+    highSecondLanes.store(laneSections(highCrossover, false));
+    ladderLanes.store(ladder[0], ladder[1]);
+    lanesLoaded = false;
 }
 
 template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
@@ -449,6 +742,8 @@ template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
     for (int channel = 0; channel < channels; ++channel)
     {
         const BlockOutputs& last = lastOutputs[channel];
+        if (!finite(last.low, last.upper) || !finite(last.mid, last.high) || !std::isfinite(last.filtered))
+            unloadLanes(); // the resets below act on the blocks
         if (!finite(last.low, last.upper)) lowCrossover[channel].reset();
         if (!finite(last.mid, last.high)) highCrossover[channel].reset();
         if (!std::isfinite(last.filtered)) ladder[channel].reset();

@@ -5,16 +5,19 @@
 // continuous stream glides the smoothed controls and steps the band meters. process runs on the audio
 // thread; applyParameter on any thread; suspend and setSampleRate only while no audio runs.
 
+#include "dsp/kqsp_biquad_lanes.h"
 #include "dsp/kqsp_compressor.h"
 #include "dsp/kqsp_env.h"
 #include "dsp/kqsp_filter_crossover_lr_4.h"
 #include "dsp/kqsp_filter_kq_moog.h"
+#include "dsp/kqsp_ladder_pair.h"
 #include "dsp/kqsp_smoother.h"
 #include "engines/zunDistortEngine.h"
 #include "engines/zunEngineTable.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class zunParameterManager;
@@ -44,6 +47,8 @@ class zunSignalPath final
 public:
     /// Samples of the continuous stream between two control ticks.
     static constexpr int kControlInterval = 32;
+    /// Runs shorter than this go through the path sample by sample rather than stage by stage.
+    static constexpr int kShortRun = 8;
 
     /// Blocks with their construction values, the engine pool on "Thru", smoother and meter set-up and
     /// the compressor at amount 0. Main thread: it allocates the 48 engines.
@@ -99,6 +104,34 @@ private:
     template <bool series, bool stereo>
     void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                     int frames) noexcept;
+    template <bool series, bool stereo>
+    void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                     int count) noexcept;
+    template <bool series, bool stereo>
+    void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                        int count) noexcept;
+    template <bool stereo>
+    void splitBands(const float* inLeft, const float* inRight, int count, float gain,
+                    float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
+    template <bool stereo>
+    void filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft, float* outRight,
+                           int count, float gain) noexcept;
+    /// The sections of one stage of one split for the four lanes: left high, left low, right high, right low.
+    static kqsp_biquad_lanes::Sections
+    laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split, bool firstStage) noexcept;
+    void loadLanes() noexcept;
+    void loadLaneCoefficients() noexcept;
+    /// The split frequencies and cutoffs the blocks hold now, both channels.
+    struct Frequencies
+    {
+        std::array<float, 4> splits;
+        std::array<float, 2> cutoffs;
+    };
+    Frequencies currentFrequencies() const noexcept;
+    /// The ladders' resonance terms into the lanes, if a parameter change brought new ones.
+    void takeNewLadderSettings() noexcept;
+    /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.
+    void unloadLanes() noexcept;
     template <int channels> void controlTick() noexcept;
     template <int channels> void resetPoisonedBlocks() noexcept;
     void switchEngine(int band, int firstKnobIndex, const zunParameterManager& manager) noexcept;
@@ -146,6 +179,15 @@ private:
     std::atomic<float> shownLowGain{0.0f}, shownMidGain{0.0f}, shownHighGain{0.0f};
 
     std::array<BlockOutputs, kNumChannels> lastOutputs{};
+
+    // While audio runs, the crossovers' and ladders' running state lives here, both channels side by side
+    // in vector lanes; the blocks keep the coefficients. Loaded at the first run, handed back to the blocks
+    // before suspend, a rate change or a recovery reset touches them.
+    kqsp_biquad_lanes lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes;
+    kqsp_ladder_pair ladderLanes;
+    bool lanesLoaded = false;
+    std::atomic<uint32_t> ladderSettingsStamp{0}; ///< counts resonance changes (any thread)
+    uint32_t ladderSettingsSeen = 0;              ///< the count the lanes' coefficients are from
     int controlCounter = 0;
     float appliedSampleRate = 44100.0f;
 };

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <random>
 #include <thread>
 
 // Every allocation of the test binary is counted, so a test can prove the audio path makes none. Under
@@ -697,3 +698,104 @@ TEST(SignalPathThreads, SettingsAndMetersOnTheEditorThreadWhileTheAudioThreadPro
     EXPECT_TRUE(std::isfinite(sum));
 }
 } // namespace
+
+// The frame keeps filter state in vector lanes between calls; whatever happens between two calls must
+// reach it as it reaches the plain frame. Two paths, one rendered by the frame and one by the reference,
+// get the same scripted life: blocks of varied sizes in stereo, mono and one-input forms, and between them
+// suspends, sample-rate changes, resonance, cutoff, crossover, mode and engine changes, and bad samples.
+struct LifecycleCase
+{
+    int program;
+    unsigned seed;
+};
+
+class SignalPathLifecycle : public ::testing::TestWithParam<LifecycleCase>
+{
+};
+
+TEST_P(SignalPathLifecycle, FrameEqualsThePlainFrameThroughFormChangesSuspendsAndParameterChanges)
+{
+    const LifecycleCase c = GetParam();
+    const zunStereoBuffer input = zunTestSignal(12000, c.seed);
+    zunParameterManager managers[2];
+    zunSignalPath paths[2];
+    std::mt19937 script(c.seed);
+    std::uniform_int_distribution<int> blockSize(1, 300);
+    std::uniform_int_distribution<int> event(0, 11);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    for (int k = 0; k < 2; ++k)
+        zunApplyProgram(paths[k], managers[k], zunFactoryPrograms[c.program].values);
+    zunStereoBuffer outputs[2];
+    for (auto& o : outputs)
+        o = {std::vector<float>(input.left.size(), 0.0f), std::vector<float>(input.left.size(), 0.0f)};
+    int inputChannels = 2, outputChannels = 2;
+    for (int start = 0; start < static_cast<int>(input.left.size());)
+    {
+        const int n = std::min(blockSize(script), static_cast<int>(input.left.size()) - start);
+        const int what = event(script);
+        const float x = value(script);
+        for (int k = 0; k < 2; ++k)
+        {
+            switch (what)
+            {
+            case 0:
+                paths[k].suspend(managers[k]);
+                break;
+            case 1:
+                paths[k].setSampleRate(x < 0.5f ? 48000.0f : 44100.0f);
+                break;
+            case 2:
+                zunApply(paths[k], managers[k], kParamFiltResn, x);
+                break;
+            case 3:
+                zunApply(paths[k], managers[k], kParamFiltFreq, x);
+                break;
+            case 4:
+                zunApply(paths[k], managers[k], kParamLoXOver, x);
+                break;
+            case 5:
+                zunApply(paths[k], managers[k], kParamHiXOver, x);
+                break;
+            case 6:
+                zunApply(paths[k], managers[k], kParamMode, x < 0.5f ? 0.0f : kSeriesValue);
+                break;
+            case 7:
+                zunApply(paths[k], managers[k], kParamMidType, x);
+                break;
+            case 8:
+                zunApply(paths[k], managers[k], kParamCompress, x);
+                break;
+            default:
+                break;
+            }
+        }
+        if (what == 9) outputChannels = 3 - outputChannels; // stereo <-> mono
+        if (what == 10) inputChannels = 3 - inputChannels;
+        // Event 11: a not-a-number in the block, which the recovery at the next tick must clear alike.
+        std::vector<float> left(input.left.begin() + start, input.left.begin() + start + n);
+        std::vector<float> right(input.right.begin() + start, input.right.begin() + start + n);
+        if (what == 11) left[n / 2] = right[0] = std::numeric_limits<float>::quiet_NaN();
+        const float* in[2] = {left.data(), right.data()};
+        // The ladders' alternating value is shared by all instances: both paths start each block from the
+        // same one (an odd mono block would otherwise hand the other path the opposite sign).
+        const double sharedOffset = kqsp_filter_kq_moog::getSharedOffset();
+        for (int k = 0; k < 2; ++k)
+        {
+            kqsp_filter_kq_moog::setSharedOffset(sharedOffset);
+            float* out[2] = {outputs[k].left.data() + start, outputs[k].right.data() + start};
+            if (k == 0)
+                paths[k].process(in, out, n, inputChannels, outputChannels, managers[k]);
+            else
+                zunReferenceFrame::process(paths[k], in, out, n, inputChannels, outputChannels, managers[k]);
+        }
+        start += n;
+    }
+    ASSERT_TRUE(bitIdentical(outputs[0].left, outputs[1].left));
+    ASSERT_TRUE(bitIdentical(outputs[0].right, outputs[1].right));
+}
+
+// "Finkle Foundry " (Warp, RingMod, Clip), "Series - Error Prone", "Multi Init", "Series - Superwarp".
+INSTANTIATE_TEST_SUITE_P(ProgramsAndScripts, SignalPathLifecycle,
+                         ::testing::Values(LifecycleCase{4, 21}, LifecycleCase{4, 22}, LifecycleCase{29, 23},
+                                           LifecycleCase{0, 24}, LifecycleCase{37, 25},
+                                           LifecycleCase{37, 26}));

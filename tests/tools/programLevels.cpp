@@ -1,17 +1,24 @@
 // ferrovox-program-levels [file]: measures every factory program on the reference input and writes the
-// Markdown table (docs/programs.md when run from the repository root); prints it when no file is named.
+// Markdown table of levels and idle levels (docs/programs.md when run from the repository root); prints it
+// when no file is named.
 
 #include "params/zunFactoryPrograms.h"
 #include "tests/tools/zunProgramLevels.h"
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     std::vector<zunProgramLevel> levels;
+    std::vector<double> idlePeaks;
     for (int program = 0; program < kNumFactoryPrograms; ++program)
+    {
         levels.push_back(zunMeasureProgram(program));
-    const std::string page = zunProgramsMarkdown(levels);
+        idlePeaks.push_back(std::max(zunMeasureIdle(program, zunOutputForm::stereo),
+                                     zunMeasureIdle(program, zunOutputForm::mono)));
+    }
+    const std::string page = zunProgramsMarkdown(levels, idlePeaks);
     if (argc < 2)
     {
         std::fputs(page.c_str(), stdout);

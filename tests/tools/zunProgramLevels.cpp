@@ -14,15 +14,61 @@ namespace
 constexpr int kRateHz = 44100;
 constexpr int kSettleFrames = kRateHz / 2; // the controls glide in from 0 on a fresh instance
 constexpr int kMeasuredFrames = 4 * kRateHz;
+constexpr int kIdleMeasuredFrames = 2 * kRateHz; // long enough for the slowest release to show its end
 constexpr int kBlockFrames = 512;
 constexpr unsigned kLeftSeed = 1;
 constexpr unsigned kRightSeed = 2;
 constexpr int kGivenPrograms[] = {0, 1, 2, 7, 24, 29, 40, 63};
 
+constexpr double kDbfsFloor = -999.0;
+
 // The host of an offline render: it answers the version request, so every pin counts as connected.
 intptr_t offlineHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
     return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// The same host with only the first pin of each side connected: the plug-in runs its mono form.
+intptr_t monoHost(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    if (opcode == audioMasterPinConnected) return index == 0 ? 0 : 1;
+    return offlineHost(effect, opcode, index, value, ptr, opt);
+}
+
+struct zunStereoSignal
+{
+    std::vector<float> left, right;
+};
+
+// As a host starts an instance: rate, block size, program, resume; then blocks of audio. In the mono
+// form only the left input is read and only the left output written.
+zunStereoSignal render(int program, const zunStereoSignal& input, zunOutputForm form)
+{
+    Ferrovox effect(form == zunOutputForm::mono ? monoHost : offlineHost);
+    effect.setSampleRate(static_cast<float>(kRateHz));
+    effect.setBlockSize(kBlockFrames);
+    effect.setProgram(program);
+    effect.resume();
+    const int frames = static_cast<int>(input.left.size());
+    zunStereoSignal output{std::vector<float>(frames), std::vector<float>(frames)};
+    for (int start = 0; start < frames; start += kBlockFrames)
+    {
+        const int n = std::min(kBlockFrames, frames - start);
+        float* in[2] = {const_cast<float*>(input.left.data()) + start,
+                        const_cast<float*>(input.right.data()) + start};
+        float* out[2] = {output.left.data() + start, output.right.data() + start};
+        effect.processReplacing(in, out, n);
+    }
+    return output;
+}
+
+// Silence as "-inf", anything else to a tenth of a decibel.
+std::string idleText(double magnitude)
+{
+    if (magnitude <= 0.0) return "-inf";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", zunDbfs(magnitude));
+    return text;
 }
 
 int engineTypeOf(float normalisedValue)
@@ -63,28 +109,14 @@ std::vector<float> zunPinkNoise(int frames, unsigned seed, double levelDb)
 zunProgramLevel zunMeasureProgram(int program)
 {
     const int frames = kSettleFrames + kMeasuredFrames;
-    static const std::vector<float> left = zunPinkNoise(frames, kLeftSeed, kReferenceLevelDb);
-    static const std::vector<float> right = zunPinkNoise(frames, kRightSeed, kReferenceLevelDb);
-
-    // As a host starts an instance: rate, block size, program, resume; then blocks of audio.
-    Ferrovox effect(offlineHost);
-    effect.setSampleRate(static_cast<float>(kRateHz));
-    effect.setBlockSize(kBlockFrames);
-    effect.setProgram(program);
-    effect.resume();
-    std::vector<float> outLeft(frames), outRight(frames);
-    for (int start = 0; start < frames; start += kBlockFrames)
-    {
-        const int n = std::min(kBlockFrames, frames - start);
-        float* in[2] = {const_cast<float*>(left.data()) + start, const_cast<float*>(right.data()) + start};
-        float* out[2] = {outLeft.data() + start, outRight.data() + start};
-        effect.processReplacing(in, out, n);
-    }
+    static const zunStereoSignal noise{zunPinkNoise(frames, kLeftSeed, kReferenceLevelDb),
+                                       zunPinkNoise(frames, kRightSeed, kReferenceLevelDb)};
+    const zunStereoSignal output = render(program, noise, zunOutputForm::stereo);
 
     double sumOfSquares = 0.0;
     long limited = 0;
     for (int i = kSettleFrames; i < frames; ++i)
-        for (float s : {outLeft[i], outRight[i]})
+        for (float s : {output.left[i], output.right[i]})
         {
             sumOfSquares += static_cast<double>(s) * s;
             limited += std::fabs(s) == 1.0f;
@@ -93,13 +125,36 @@ zunProgramLevel zunMeasureProgram(int program)
     return {program, 10.0 * std::log10(sumOfSquares / samples + 1e-30), limited / samples};
 }
 
+double zunMeasureIdle(int program, zunOutputForm form)
+{
+    const int settleFrames = static_cast<int>(kIdleSettleSeconds * kRateHz);
+    const int frames = settleFrames + kIdleMeasuredFrames;
+    static const zunStereoSignal silence{std::vector<float>(frames), std::vector<float>(frames)};
+    const zunStereoSignal output = render(program, silence, form);
+
+    double peak = 0.0;
+    for (int i = settleFrames; i < frames; ++i)
+    {
+        peak = std::max(peak, static_cast<double>(std::fabs(output.left[i])));
+        if (form == zunOutputForm::stereo)
+            peak = std::max(peak, static_cast<double>(std::fabs(output.right[i])));
+    }
+    return peak;
+}
+
+double zunDbfs(double magnitude)
+{
+    return magnitude > 0.0 ? 20.0 * std::log10(magnitude) : kDbfsFloor;
+}
+
 bool zunIsGivenProgram(int program)
 {
     return std::find(std::begin(kGivenPrograms), std::end(kGivenPrograms), program) !=
            std::end(kGivenPrograms);
 }
 
-std::string zunProgramsMarkdown(const std::vector<zunProgramLevel>& levels)
+std::string zunProgramsMarkdown(const std::vector<zunProgramLevel>& levels,
+                                const std::vector<double>& idlePeaks)
 {
     std::string page =
         "# Factory programs\n\n"
@@ -109,19 +164,23 @@ std::string zunProgramsMarkdown(const std::vector<zunProgramLevel>& levels)
         "Each program is rendered through the plug-in object on a fresh instance for 4.5 s in 512-frame "
         "blocks; the level is the output RMS of both channels over the last 4 s, and \"Limited\" the share "
         "of those samples on the full-scale limit. The programs marked \"given\" keep their fixed values; "
-        "the others are held to -36 ... -6 dBFS and at most 1 % limited.\n\n"
-        "| # | Name | Mode | High | Mid | Low | Output (dBFS RMS) | Limited (%) | |\n"
-        "|---|---|---|---|---|---|---|---|---|\n";
+        "the others are held to -36 ... -6 dBFS and at most 1 % limited. \"Idle\" is the largest output "
+        "magnitude on silent input after the first 0.5 s (2 s measured, stereo and mono forms); the designed "
+        "programs are held to -60 dBFS there, so they leave no offset or steady tone when the input "
+        "stops.\n\n"
+        "| # | Name | Mode | High | Mid | Low | Output (dBFS RMS) | Limited (%) | Idle (dBFS) | |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n";
     char row[256];
     for (const zunProgramLevel& level : levels)
     {
         const auto& p = zunFactoryPrograms[level.program];
-        std::snprintf(row, sizeof row, "| %d | \"%s\" | %s | %s | %s | %s | %.1f | %.2f | %s |\n",
+        std::snprintf(row, sizeof row, "| %d | \"%s\" | %s | %s | %s | %s | %.1f | %.2f | %s | %s |\n",
                       level.program, p.name, p.values[kParamMode] > 0.5f ? "Series" : "Multi",
                       zunEngineType(engineTypeOf(p.values[kParamHiType])).name,
                       zunEngineType(engineTypeOf(p.values[kParamMidType])).name,
                       zunEngineType(engineTypeOf(p.values[kParamLoType])).name, level.rmsDb,
-                      100.0 * level.clippedFraction, zunIsGivenProgram(level.program) ? "given" : "");
+                      100.0 * level.clippedFraction, idleText(idlePeaks[level.program]).c_str(),
+                      zunIsGivenProgram(level.program) ? "given" : "");
         page += row;
     }
     return page;

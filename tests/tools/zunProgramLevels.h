@@ -12,12 +12,24 @@ struct zunProgramLevel
     double clippedFraction = 0.0; ///< share of measured output samples exactly on the +-1 limit
 };
 
+/// Output channels of the plug-in's two processing forms.
+enum class zunOutputForm
+{
+    stereo,
+    mono
+};
+
 /// Reference input level, dBFS RMS per channel.
 constexpr double kReferenceLevelDb = -18.0;
 /// The level window of the designed programs, dBFS RMS, and their largest share of limited samples.
 constexpr double kQuietestProgramDb = -36.0;
 constexpr double kLoudestProgramDb = -6.0;
 constexpr double kMostClippedFraction = 0.01;
+/// The largest output magnitude any program may leave on silent input once settled (-60 dBFS): no
+/// offset to thump at the transport's start and stop, nothing steady for the meters to show.
+constexpr double kLoudestIdleOutput = 0.001;
+/// Silence before the idle output is measured: the controls glide in and the compressor releases.
+constexpr double kIdleSettleSeconds = 0.5;
 
 /// Deterministic pink noise (-3 dB per octave) scaled to exactly levelDb RMS.
 std::vector<float> zunPinkNoise(int frames, unsigned seed, double levelDb);
@@ -25,8 +37,17 @@ std::vector<float> zunPinkNoise(int frames, unsigned seed, double levelDb);
 /// Renders the reference input through program 0..63 and measures its output.
 zunProgramLevel zunMeasureProgram(int program);
 
+/// Renders silence through program 0..63 in the given form and returns the largest output magnitude of
+/// any channel written after the first kIdleSettleSeconds.
+double zunMeasureIdle(int program, zunOutputForm form);
+
+/// Decibels full scale of a linear magnitude; -inf dBFS is written as a floor of -999.
+double zunDbfs(double magnitude);
+
 /// True for the eight programs whose values are given, not designed here (0, 1, 2, 7, 24, 29, 40, 63).
 bool zunIsGivenProgram(int program);
 
-/// The Markdown page: one row per program with mode, engines and measured level.
-std::string zunProgramsMarkdown(const std::vector<zunProgramLevel>& levels);
+/// The Markdown page: one row per program with mode, engines, measured level and idle level (idlePeaks
+/// in program order, the larger of the stereo and mono forms).
+std::string zunProgramsMarkdown(const std::vector<zunProgramLevel>& levels,
+                                const std::vector<double>& idlePeaks);

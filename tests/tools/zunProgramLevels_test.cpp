@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -40,6 +42,40 @@ std::vector<int> designedPrograms()
 }
 
 INSTANTIATE_TEST_SUITE_P(FiftySix, DesignedProgram, ::testing::ValuesIn(designedPrograms()));
+
+// The fuzz rests at a small offset on silent input; the gains after it must not lift that into a DC
+// the musician hears as a thump at the transport's start and stop. Both processing forms.
+class DesignedProgramOnSilence : public ::testing::TestWithParam<std::tuple<int, zunOutputForm>>
+{
+};
+
+std::string silenceCaseName(const ::testing::TestParamInfo<DesignedProgramOnSilence::ParamType>& info)
+{
+    const int program = std::get<0>(info.param);
+    const bool stereo = std::get<1>(info.param) == zunOutputForm::stereo;
+    return "Program" + std::to_string(program) + (stereo ? "Stereo" : "Mono");
+}
+
+TEST_P(DesignedProgramOnSilence, OutputStaysBelowMinusSixtyDbfsOnceSettled)
+{
+    const auto [program, form] = GetParam();
+    const double peak = zunMeasureIdle(program, form);
+    EXPECT_LE(peak, kLoudestIdleOutput)
+        << zunFactoryPrograms[program].name << ": " << zunDbfs(peak) << " dBFS";
+}
+
+INSTANTIATE_TEST_SUITE_P(FiftySix, DesignedProgramOnSilence,
+                         ::testing::Combine(::testing::ValuesIn(designedPrograms()),
+                                            ::testing::Values(zunOutputForm::stereo, zunOutputForm::mono)),
+                         silenceCaseName);
+
+TEST(ZunProgramLevels, IdleMeasureSeesTheFuzzRestLevelInBothForms)
+{
+    // The fuzz's rest level on silence is small but not zero, so a render that never ran would show here.
+    constexpr int kTripleFuzz = 21;
+    for (zunOutputForm form : {zunOutputForm::stereo, zunOutputForm::mono})
+        EXPECT_GT(zunMeasureIdle(kTripleFuzz, form), kLoudestIdleOutput / 10.0);
+}
 
 TEST(ZunProgramLevels, FiftySixProgramsAreDesignedAndEightGiven)
 {

@@ -1,0 +1,65 @@
+#include "BenchSubject.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kSecondPin = 1;
+constexpr int kMaxInputs = 16;
+} // namespace
+
+BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal)
+    : config(std::move(setup)), signal(signal)
+{
+    for (int i = 0; i < config.instances; ++i)
+    {
+        auto plugin = std::make_unique<HostedPlugin>(config.libraryPath);
+        if (!plugin->isLoaded())
+        {
+            error = plugin->loadError();
+            return;
+        }
+        if (plugin->numInputs() > kMaxInputs)
+        {
+            error = "more than 16 inputs";
+            return;
+        }
+        plugin->setRequestRecording(false);
+        if (config.mono)
+        {
+            plugin->setInputConnected(kSecondPin, false);
+            plugin->setOutputConnected(kSecondPin, false);
+        }
+        plugin->open();
+        plugin->setSampleRate(kSampleRateHz);
+        plugin->setBlockSize(config.blockFrames);
+        if (config.program >= 0) plugin->setProgram(config.program);
+        for (const auto& [index, value] : config.parameters)
+            plugin->setParameter(index, value);
+        // Suspend first, as a host does after set-up: controls start at their settings, not gliding.
+        plugin->suspend();
+        plugin->resume();
+        const auto block = static_cast<size_t>(config.blockFrames);
+        const auto outputChannels = static_cast<size_t>(std::max(plugin->numOutputs(), kChannels));
+        inputChannels = std::max(plugin->numInputs(), kChannels);
+        outputs.emplace_back(outputChannels * block, 0.0f);
+        outputPointers.emplace_back();
+        for (size_t c = 0; c < outputChannels; ++c)
+            outputPointers.back().push_back(outputs.back().data() + c * block);
+        plugins.push_back(std::move(plugin));
+    }
+}
+
+void BenchSubject::run(size_t start, size_t frames) noexcept
+{
+    const auto block = static_cast<size_t>(config.blockFrames);
+    for (size_t done = 0; done < frames; done += block)
+    {
+        const size_t frame = start + done;
+        float* inputs[kMaxInputs];
+        for (int c = 0; c < inputChannels; ++c)
+            inputs[c] = const_cast<float*>(signal.channel(c % kChannels, frame));
+        for (size_t i = 0; i < plugins.size(); ++i)
+            plugins[i]->processReplacing(inputs, outputPointers[i].data(), config.blockFrames);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// One thing the host-level benchmark times: one or more instances of a plug-in, loaded through the host
+// library and set up as a host would (rate, block size, program, parameters, channel connections,
+// resume), that process slices of the test signal block by block, every instance in turn per block as a
+// host runs its tracks. Benchmark thread only.
+
+#include "BenchSignal.h"
+#include "host/HostedPlugin.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct BenchSetup
+{
+    std::string label;
+    std::string libraryPath;
+    int program = -1;                              ///< program chosen before resume; -1 keeps the default
+    std::vector<std::pair<int, float>> parameters; ///< normalised values set after the program
+    int blockFrames = 512;
+    int instances = 1;
+    bool mono = false; ///< input and output pin 1 reported unconnected: one channel in, one out
+};
+
+class BenchSubject final
+{
+public:
+    static constexpr float kSampleRateHz = 44100.0f;
+    /// The signal's channels; a plug-in with more inputs gets them again, one with more outputs gets
+    /// buffers for all of them (a crossover has one pair per band).
+    static constexpr int kChannels = 2;
+
+    BenchSubject(BenchSetup setup, const BenchSignal& signal);
+
+    bool isReady() const noexcept { return error.empty(); }
+    const std::string& loadError() const noexcept { return error; }
+    const BenchSetup& setup() const noexcept { return config; }
+
+    /// Processes frames [start, start + frames) of the signal through every instance; frames is a
+    /// multiple of the block size.
+    void run(size_t start, size_t frames) noexcept;
+    /// A sample of the last output, so the work cannot be optimised away and a silent subject shows.
+    float lastOutput() const noexcept { return outputs.empty() ? 0.0f : outputs[0][0]; }
+
+private:
+    BenchSetup config;
+    const BenchSignal& signal;
+    std::string error;
+    std::vector<std::unique_ptr<HostedPlugin>> plugins;
+    std::vector<std::vector<float>> outputs;         ///< per instance: every output channel of one block
+    std::vector<std::vector<float*>> outputPointers; ///< per instance: one pointer per output channel
+    int inputChannels = kChannels;
+};

@@ -1,0 +1,500 @@
+// Host-level benchmark: Ferrovox.so against a peer compressor plug-in, both driven through the host
+// library as a host drives them, timed interleaved (A B A B ...) over slices of one pseudo-random stereo
+// signal with thread CPU time, min and median over the rounds; a block-size and an instance sweep; the
+// cost ratios of the performance targets; and the instructions per frame counted under callgrind.
+//
+//   ferrovox_host_bench [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] [--all-programs]
+//                       [--no-callgrind]
+
+#include "BenchSignal.h"
+#include "BenchSubject.h"
+#include "CallgrindCounts.h"
+#include "params/zunParameterIds.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+#ifdef FERROVOX_PLUGIN_PATH
+const char* const kDefaultPluginPath = FERROVOX_PLUGIN_PATH;
+#else
+const char* const kDefaultPluginPath = "Ferrovox.so";
+#endif
+const char* const kPeerPath = "/usr/lib/vst/lsp-plugins/compressor-stereo.so";
+const char* const kCrossoverPeerPath = "/usr/lib/vst/lsp-plugins/crossover-stereo.so";
+const char* const kPeerPackage = "lsp-plugins-vst";
+const char* const kInitProgramName = "Multi Init";
+
+constexpr float kSignalPeak = 0.5f;
+constexpr uint32_t kSignalSeed = 20261223u;
+constexpr size_t kSliceFrames = 16384; // a multiple of every block size below
+constexpr size_t kSlicesInSignal = 16;
+constexpr int kDefaultRounds = 21;
+constexpr int kSearchRounds = 7;
+constexpr size_t kSearchSliceFrames = 8192;
+
+constexpr int kReferenceBlock = 512;
+constexpr int kBlockSweep[] = {1, 32, 4096};
+constexpr int kInstanceSweep[] = {4, 16, 32};
+constexpr int kManyInstances = 32;
+constexpr int kNumEngineTypes = 8;
+constexpr int kWarpType = 5;
+
+// The targets.
+constexpr double kInitPerPeerMost = 0.9;
+constexpr double kHeaviestPerPeerMost = 2.5;
+constexpr double kOneFrameBlocksMost = 1.5;
+constexpr double kBlockSpreadMost = 1.10;
+constexpr double kManyInstancesMost = 32.5;
+constexpr double kMonoPerStereoMost = 0.6;
+
+struct Options
+{
+    std::string pluginPath = kDefaultPluginPath;
+    std::string peerPath = kPeerPath;
+    int rounds = kDefaultRounds;
+    int heavyProgram = -1; // -1: the slowest factory program, found by timing every one
+    bool allPrograms = false;
+    bool callgrind = true;
+    bool callgrindChild = false;
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--plugin" && hasValue)
+            options.pluginPath = argv[++i];
+        else if (arg == "--peer" && hasValue)
+            options.peerPath = argv[++i];
+        else if (arg == "--rounds" && hasValue)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--heavy" && hasValue)
+            options.heavyProgram = std::atoi(argv[++i]);
+        else if (arg == "--all-programs")
+            options.allPrograms = true;
+        else if (arg == "--no-callgrind")
+            options.callgrind = false;
+        else if (arg == "--callgrind-child")
+            options.callgrindChild = true;
+        else
+        {
+            std::fprintf(stderr,
+                         "usage: %s [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] "
+                         "[--all-programs] [--no-callgrind]\n",
+                         argv[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
+double threadCpuNs() noexcept
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+/// The peer plug-in, installed from Debian's archive when missing; false (with the reason said) if that
+/// fails.
+bool ensurePeer(const std::string& path)
+{
+    if (fileExists(path)) return true;
+    if (path != kPeerPath)
+    {
+        std::printf("peer %s not found: the peer ratios are left out\n", path.c_str());
+        return false;
+    }
+    std::printf("peer %s missing: installing the Debian package %s\n", path.c_str(), kPeerPackage);
+    std::fflush(stdout);
+    const std::string sudo = geteuid() == 0 ? "" : "sudo ";
+    const std::string command = sudo + "apt-get update -qq && DEBIAN_FRONTEND=noninteractive " + sudo +
+                                "apt-get install -y -qq " + kPeerPackage;
+    if (std::system(command.c_str()) != 0 || !fileExists(path))
+    {
+        std::printf("cannot install %s: the peer ratios are left out\n", kPeerPackage);
+        return false;
+    }
+    return true;
+}
+
+/// The index of the factory program with this name, or 0.
+int findProgram(const std::string& pluginPath, const std::string& name)
+{
+    HostedPlugin plugin(pluginPath);
+    if (!plugin.isLoaded()) return 0;
+    for (int i = 0; i < plugin.numPrograms(); ++i)
+        if (plugin.getProgramNameIndexed(i).value_or("") == name) return i;
+    return 0;
+}
+
+std::vector<std::string> programNames(const std::string& pluginPath)
+{
+    std::vector<std::string> names;
+    HostedPlugin plugin(pluginPath);
+    if (!plugin.isLoaded()) return names;
+    for (int i = 0; i < plugin.numPrograms(); ++i)
+        names.push_back(plugin.getProgramNameIndexed(i).value_or("?"));
+    return names;
+}
+
+struct Timing
+{
+    std::vector<double> nsPerFrame; // one per round
+    double min() const { return *std::min_element(nsPerFrame.begin(), nsPerFrame.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = nsPerFrame;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    }
+};
+
+/// Every subject runs once per round on the round's slice of the signal, the order rotating from round to
+/// round; one warm-up round first. The time is per frame of the signal, all instances together.
+std::vector<Timing> timeInterleaved(std::vector<std::unique_ptr<BenchSubject>>& subjects, int rounds,
+                                    size_t sliceFrames)
+{
+    std::vector<Timing> timings(subjects.size());
+    const size_t count = subjects.size();
+    float keep = 0.0f;
+    for (int round = -1; round < rounds; ++round)
+    {
+        const size_t slice = static_cast<size_t>(round + 1) % kSlicesInSignal;
+        for (size_t k = 0; k < count; ++k)
+        {
+            const size_t s = (k + static_cast<size_t>(round + 1)) % count;
+            const double start = threadCpuNs();
+            subjects[s]->run(slice * sliceFrames, sliceFrames);
+            const double elapsed = threadCpuNs() - start;
+            keep += subjects[s]->lastOutput();
+            if (round >= 0) timings[s].nsPerFrame.push_back(elapsed / static_cast<double>(sliceFrames));
+        }
+    }
+    if (keep == 12345.0f) std::printf(" ");
+    return timings;
+}
+
+BenchSetup ferrovoxSetup(const Options& options, const std::string& label, int program,
+                         int block = kReferenceBlock)
+{
+    BenchSetup setup;
+    setup.label = label;
+    setup.libraryPath = options.pluginPath;
+    setup.program = program;
+    setup.blockFrames = block;
+    return setup;
+}
+
+/// The subjects, in a fixed order shared by the timing run and the callgrind child.
+struct Subjects
+{
+    std::vector<BenchSetup> setups;
+    int peer = -1, crossoverPeer = -1;
+    int init = -1, heavy = -1, warp = -1;
+    std::map<int, int> initBlock, heavyBlock;         // block size -> subject
+    std::map<int, int> initInstances, heavyInstances; // instance count -> subject
+    int initMono = -1, heavyMono = -1;
+
+    int add(BenchSetup setup)
+    {
+        setups.push_back(std::move(setup));
+        return static_cast<int>(setups.size()) - 1;
+    }
+};
+
+Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, int heavyProgram,
+                      const std::string& heavyName)
+{
+    Subjects s;
+    if (withPeer)
+    {
+        BenchSetup peer;
+        peer.label = "peer: LSP compressor-stereo";
+        peer.libraryPath = options.peerPath;
+        s.peer = s.add(peer);
+        if (fileExists(kCrossoverPeerPath))
+        {
+            peer.label = "peer: LSP crossover-stereo (for reference)";
+            peer.libraryPath = kCrossoverPeerPath;
+            s.crossoverPeer = s.add(peer);
+        }
+    }
+    const std::string init = "\"" + std::string(kInitProgramName) + "\"";
+    const std::string heavy = "\"" + heavyName + "\"";
+    s.init = s.add(ferrovoxSetup(options, init, initProgram));
+    s.heavy = s.add(ferrovoxSetup(options, heavy + " (heaviest)", heavyProgram));
+    BenchSetup warp = ferrovoxSetup(options, init + " with \"Warp\" in every band", initProgram);
+    for (int typeParameter : {kParamHiType, kParamMidType, kParamLoType})
+        warp.parameters.emplace_back(typeParameter, static_cast<float>(kWarpType) / (kNumEngineTypes - 1));
+    s.warp = s.add(warp);
+    s.initBlock[kReferenceBlock] = s.init;
+    s.heavyBlock[kReferenceBlock] = s.heavy;
+    for (int block : kBlockSweep)
+    {
+        const std::string frames = ", " + std::to_string(block) + "-frame blocks";
+        s.initBlock[block] = s.add(ferrovoxSetup(options, init + frames, initProgram, block));
+        s.heavyBlock[block] = s.add(ferrovoxSetup(options, heavy + frames, heavyProgram, block));
+    }
+    s.initInstances[1] = s.init;
+    s.heavyInstances[1] = s.heavy;
+    for (int instances : kInstanceSweep)
+    {
+        BenchSetup setup =
+            ferrovoxSetup(options, init + " x " + std::to_string(instances) + " instances", initProgram);
+        setup.instances = instances;
+        s.initInstances[instances] = s.add(setup);
+    }
+    BenchSetup many =
+        ferrovoxSetup(options, heavy + " x " + std::to_string(kManyInstances) + " instances", heavyProgram);
+    many.instances = kManyInstances;
+    s.heavyInstances[kManyInstances] = s.add(many);
+    BenchSetup mono = ferrovoxSetup(options, init + " mono", initProgram);
+    mono.mono = true;
+    s.initMono = s.add(mono);
+    mono = ferrovoxSetup(options, heavy + " mono", heavyProgram);
+    mono.mono = true;
+    s.heavyMono = s.add(mono);
+    return s;
+}
+
+std::vector<std::unique_ptr<BenchSubject>> loadSubjects(const std::vector<BenchSetup>& setups,
+                                                        const BenchSignal& signal)
+{
+    std::vector<std::unique_ptr<BenchSubject>> subjects;
+    for (const BenchSetup& setup : setups)
+    {
+        subjects.push_back(std::make_unique<BenchSubject>(setup, signal));
+        if (!subjects.back()->isReady())
+        {
+            std::fprintf(stderr, "cannot load %s: %s\n", setup.libraryPath.c_str(),
+                         subjects.back()->loadError().c_str());
+            std::exit(1);
+        }
+    }
+    return subjects;
+}
+
+std::vector<BenchSetup> programSetups(const Options& options, int programs)
+{
+    std::vector<BenchSetup> setups;
+    for (int p = 0; p < programs; ++p)
+        setups.push_back(ferrovoxSetup(options, std::to_string(p), p));
+    return setups;
+}
+
+// Appended rather than "s" + text: g++ 12 warns falsely (-Wrestrict) about a literal plus a string.
+std::string subjectName(int index)
+{
+    std::string name = "s";
+    return name.append(std::to_string(index));
+}
+
+std::string programRegionName(int index)
+{
+    std::string name = "p";
+    return name.append(std::to_string(index));
+}
+
+/// The callgrind child: each subject warmed up on one slice, then counted on the next.
+int runCallgrindChild(const Options& options, const BenchSignal& signal)
+{
+    const int initProgram = findProgram(options.pluginPath, kInitProgramName);
+    const int programs = static_cast<int>(programNames(options.pluginPath).size());
+    const bool withPeer = fileExists(options.peerPath);
+    const Subjects subjects = makeSubjects(options, withPeer, initProgram, options.heavyProgram, "");
+    const auto count = [&](const std::vector<BenchSetup>& setups, std::string (*name)(int))
+    {
+        for (size_t i = 0; i < setups.size(); ++i)
+        {
+            BenchSubject subject(setups[i], signal);
+            if (!subject.isReady()) continue;
+            subject.run(0, kSliceFrames);
+            beginCountedRegion();
+            subject.run(kSliceFrames, kSliceFrames);
+            endCountedRegion(name(static_cast<int>(i)));
+        }
+    };
+    count(subjects.setups, subjectName);
+    if (options.allPrograms) count(programSetups(options, programs), programRegionName);
+    return 0;
+}
+
+void printMachine()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0)
+        {
+            std::printf("CPU:%s\n", line.substr(line.find(':') + 1).c_str());
+            break;
+        }
+    std::time_t now = std::time(nullptr);
+    char when[64];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    std::printf("Run: %s\n", when);
+}
+
+struct Ratio
+{
+    std::string what;
+    int numerator, denominator;
+    double most;
+    double scale = 1.0; // the count ratio of a multi-instance subject is per instance as well
+};
+
+/// Largest over smallest of the subjects' medians (or counts).
+double spread(const std::vector<double>& values)
+{
+    return *std::max_element(values.begin(), values.end()) / *std::min_element(values.begin(), values.end());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) return 2;
+    const BenchSignal signal(kSliceFrames * kSlicesInSignal, kSignalPeak, kSignalSeed);
+    if (options.callgrindChild) return runCallgrindChild(options, signal);
+
+    if (!fileExists(options.pluginPath))
+    {
+        std::fprintf(stderr, "no plug-in at %s (build it, or pass --plugin PATH)\n",
+                     options.pluginPath.c_str());
+        return 1;
+    }
+    printMachine();
+    std::printf("Ferrovox: %s\n", options.pluginPath.c_str());
+    const bool withPeer = ensurePeer(options.peerPath);
+    if (withPeer) std::printf("Peer:     %s\n", options.peerPath.c_str());
+    std::printf("Signal: pseudo-random stereo noise, peak %.2f, %.0f Hz; slices of %zu frames; %d rounds "
+                "interleaved after one warm-up; thread CPU time per frame (a stereo frame, or a mono one for "
+                "the mono rows), summed over instances\n\n",
+                kSignalPeak, BenchSubject::kSampleRateHz, kSliceFrames, options.rounds);
+
+    const std::vector<std::string> names = programNames(options.pluginPath);
+    const int initProgram = findProgram(options.pluginPath, kInitProgramName);
+    if (options.heavyProgram < 0 || options.allPrograms)
+    {
+        auto programs = loadSubjects(programSetups(options, static_cast<int>(names.size())), signal);
+        const std::vector<Timing> t = timeInterleaved(programs, kSearchRounds, kSearchSliceFrames);
+        std::vector<int> order(t.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return t[a].median() > t[b].median(); });
+        if (options.heavyProgram < 0) options.heavyProgram = order.front();
+        const size_t shown = options.allPrograms ? order.size() : std::min<size_t>(5, order.size());
+        std::printf("Factory programs by cost (stereo, %d-frame blocks, median of %d rounds):\n",
+                    kReferenceBlock, kSearchRounds);
+        for (size_t i = 0; i < shown; ++i)
+            std::printf("  %2d %-22s %7.1f ns/frame\n", order[i], ("\"" + names[order[i]] + "\"").c_str(),
+                        t[order[i]].median());
+        std::printf("\n");
+    }
+    const std::string heavyName = names.empty() ? "?" : names[options.heavyProgram];
+
+    const Subjects s = makeSubjects(options, withPeer, initProgram, options.heavyProgram, heavyName);
+    auto subjects = loadSubjects(s.setups, signal);
+    const std::vector<Timing> t = timeInterleaved(subjects, options.rounds, kSliceFrames);
+
+    std::map<std::string, uint64_t> counts;
+    if (options.callgrind)
+    {
+        std::string why;
+        std::vector<std::string> arguments = {"--callgrind-child",
+                                              "--plugin",
+                                              options.pluginPath,
+                                              "--peer",
+                                              options.peerPath,
+                                              "--heavy",
+                                              std::to_string(options.heavyProgram)};
+        if (options.allPrograms) arguments.push_back("--all-programs");
+        std::printf("Counting instructions under callgrind...\n\n");
+        std::fflush(stdout);
+        counts =
+            countUnderCallgrind(std::filesystem::read_symlink("/proc/self/exe").string(), arguments, why);
+        if (counts.empty()) std::printf("No instruction counts: %s\n\n", why.c_str());
+    }
+    const auto irPerFrame = [&](const std::string& name) -> double
+    {
+        auto found = counts.find(name);
+        return found == counts.end() ? 0.0 : static_cast<double>(found->second) / kSliceFrames;
+    };
+
+    std::printf("%-52s %9s %9s %11s\n", "subject (stereo, 512-frame blocks unless said)", "min ns",
+                "median ns", "instr/frame");
+    for (size_t i = 0; i < subjects.size(); ++i)
+        std::printf("%-52s %9.1f %9.1f %11.0f\n", s.setups[i].label.c_str(), t[i].min(), t[i].median(),
+                    irPerFrame(subjectName(static_cast<int>(i))));
+
+    if (options.allPrograms && !counts.empty())
+    {
+        std::printf("\nInstructions per stereo frame of every factory program (512-frame blocks):\n");
+        for (size_t p = 0; p < names.size(); ++p)
+            std::printf("  %2zu %-22s %7.0f\n", p, ("\"" + names[p] + "\"").c_str(),
+                        irPerFrame(programRegionName(static_cast<int>(p))));
+    }
+
+    // Ratios: by median time (what the targets judge), by min time, by instruction count.
+    std::printf("\n%-52s %8s %8s %8s %8s\n", "ratio", "median", "min", "instr", "target");
+    const auto row = [&](const std::string& what, double median, double min, double instr, double most)
+    {
+        std::printf("%-52s %8.3f %8.3f %8.3f %8s %s\n", what.c_str(), median, min, instr,
+                    ("<= " + std::to_string(most).substr(0, 4)).c_str(), median <= most ? "met" : "NOT MET");
+    };
+    const auto ratio = [&](const std::string& what, int a, int b, double most)
+    {
+        const double ia = irPerFrame(subjectName(a)), ib = irPerFrame(subjectName(b));
+        row(what, t[a].median() / t[b].median(), t[a].min() / t[b].min(), ib > 0 ? ia / ib : 0.0, most);
+    };
+    if (s.peer >= 0)
+    {
+        ratio("\"Multi Init\" / peer", s.init, s.peer, kInitPerPeerMost);
+        ratio("\"" + heavyName + "\" / peer", s.heavy, s.peer, kHeaviestPerPeerMost);
+    }
+    const auto blockRows = [&](const std::string& name, const std::map<int, int>& byBlock)
+    {
+        ratio(name + ": 1-frame / 512-frame blocks", byBlock.at(1), byBlock.at(kReferenceBlock),
+              kOneFrameBlocksMost);
+        std::vector<double> medians, mins, instr;
+        for (int block : {32, kReferenceBlock, 4096})
+        {
+            const int i = byBlock.at(block);
+            medians.push_back(t[i].median());
+            mins.push_back(t[i].min());
+            instr.push_back(std::max(irPerFrame(subjectName(i)), 1.0));
+        }
+        row(name + ": largest / smallest of 32, 512, 4096", spread(medians), spread(mins), spread(instr),
+            kBlockSpreadMost);
+    };
+    blockRows("\"Multi Init\"", s.initBlock);
+    blockRows("\"" + heavyName + "\"", s.heavyBlock);
+    ratio("\"Multi Init\": 32 instances / one", s.initInstances.at(kManyInstances), s.init,
+          kManyInstancesMost);
+    ratio("\"" + heavyName + "\": 32 instances / one", s.heavyInstances.at(kManyInstances), s.heavy,
+          kManyInstancesMost);
+    ratio("\"Multi Init\": mono / stereo", s.initMono, s.init, kMonoPerStereoMost);
+    ratio("\"" + heavyName + "\": mono / stereo", s.heavyMono, s.heavy, kMonoPerStereoMost);
+    return 0;
+}
