@@ -136,7 +136,9 @@ void zunSignalPath::applyParameter(int index, float x, const zunParameterManager
         lowGainSmoother.setTarget(p(kParamLoGain) * p(kParamLoActive));
         break;
     case kParamMode:
-        break; // read by process at every call
+        // Kept here so that a call reads one flag rather than looking the mode up in the manager.
+        seriesMode.store(static_cast<int>(manager.getReal(kParamMode)) == kModeSeries, std::memory_order_relaxed);
+        break;
     case kParamHiKnob1:
     case kParamHiKnob2:
     case kParamHiKnob3:
@@ -276,11 +278,10 @@ zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager)
 }
 
 void zunSignalPath::process(const float* const* inputs, float* const* outputs, int sampleFrames,
-                            int inputChannels, int outputChannels,
-                            const zunParameterManager& manager) noexcept
+                            int inputChannels, int outputChannels) noexcept
 {
     if (sampleFrames <= 0) return;
-    const bool series = static_cast<int>(manager.getReal(kParamMode)) == kModeSeries;
+    const bool series = seriesMode.load(std::memory_order_relaxed);
     const float* inLeft = inputs[0];
     if (outputChannels == kStereo)
     {

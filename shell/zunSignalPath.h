@@ -65,9 +65,10 @@ public:
     void setSampleRate(float rateHz) noexcept;
 
     /// Writes sampleFrames samples of output buffer 0 (and 1 when outputChannels is 2) from the inputs;
-    /// the mode is read from the manager once per call. Nothing happens for sampleFrames <= 0. Audio thread.
+    /// the mode is the one applyParameter last routed, read once per call. Nothing happens for
+    /// sampleFrames <= 0. Audio thread.
     void process(const float* const* inputs, float* const* outputs, int sampleFrames, int inputChannels,
-                 int outputChannels, const zunParameterManager& manager) noexcept;
+                 int outputChannels) noexcept;
 
     /// The band levels the meters show: the followers' values, times the band gains in "Multi", as of the
     /// last control tick. Any thread.
@@ -165,6 +166,7 @@ private:
     float highGain = 0.0f;
     float cutoff = 0.0f;
     std::atomic<float> resonance{0.0f};
+    std::atomic<bool> seriesMode{false}; ///< "Series" rather than "Multi", as last routed (any thread)
 
     // Largest band magnitudes since the last control tick.
     float lowPeak = 0.0f;
