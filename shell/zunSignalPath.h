@@ -145,6 +145,10 @@ private:
                kNumBands>
         enginePool;
     std::array<std::array<std::atomic<zunDistortEngine*>, kNumChannels>, kNumBands> currentEngine{};
+    /// Bit b set when band b runs an engine other than "Thru" (both channels always run the same type):
+    /// a short run reads this one word instead of comparing six engine pointers. Stored after the
+    /// pointers; a run that sees a bit before its pointers calls "Thru", which leaves the sample as it is.
+    std::atomic<unsigned> activeBands{0};
     std::array<kqsp_filter_kq_moog, kNumChannels> ladder;
     kqsp_compressor compressor;
 
