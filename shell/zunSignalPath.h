@@ -108,8 +108,9 @@ private:
     template <bool series, bool stereo>
     void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                      int count) noexcept;
+    /// Inlined into processRun: at 1-frame host blocks a call of its own is a noticeable part of the cost.
     template <bool series, bool stereo>
-    void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+    [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                         int count) noexcept;
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
