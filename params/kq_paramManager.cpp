@@ -197,47 +197,34 @@ void kq_paramManager::setReal(int index, float v) noexcept
 
 void kq_paramManager::stepUp(int index) noexcept
 {
-    const Entry* entry = find(index);
-    if (!entry) return;
-    const float v = getReal(index);
-    float stepped;
-    switch (entry->curveType)
-    {
-    case curveSwitch:
-        stepped = v == 0.0f ? 1.0f : 0.0f;
-        break;
-    case curveInteger:
-    case curveNoteValue:
-        stepped = v + 1.0f;
-        if (stepped > entry->maximum) stepped = entry->minimum;
-        break;
-    default:
-        stepped = v + 1.0f;
-        if (stepped > entry->maximum) stepped = entry->maximum;
-        break;
-    }
-    setReal(index, stepped);
+    step(index, +1.0f);
 }
 
 void kq_paramManager::stepDown(int index) noexcept
 {
+    step(index, -1.0f);
+}
+
+void kq_paramManager::step(int index, float direction) noexcept
+{
     const Entry* entry = find(index);
     if (!entry) return;
     const float v = getReal(index);
-    float stepped;
+    float stepped = v + direction;
     switch (entry->curveType)
     {
     case curveSwitch:
-        stepped = v == 0.0f ? 1.0f : 0.0f;
+        stepped = v == 0.0f ? 1.0f : 0.0f; // either direction toggles
         break;
     case curveInteger:
     case curveNoteValue:
-        stepped = v - 1.0f;
-        if (stepped < entry->minimum) stepped = entry->maximum;
+        // Choices wrap around: stepping past one end comes back at the other.
+        if (direction > 0.0f && stepped > entry->maximum) stepped = entry->minimum;
+        if (direction < 0.0f && stepped < entry->minimum) stepped = entry->maximum;
         break;
     default:
-        stepped = v - 1.0f;
-        if (stepped < entry->minimum) stepped = entry->minimum;
+        if (direction > 0.0f && stepped > entry->maximum) stepped = entry->maximum;
+        if (direction < 0.0f && stepped < entry->minimum) stepped = entry->minimum;
         break;
     }
     setReal(index, stepped);

@@ -115,6 +115,9 @@ protected:
     static int truncateToRange(float value, int lowest, int highest) noexcept;
 
 private:
+    /// stepUp (+1) and stepDown (-1): one step of the real value, wrapped, clamped or toggled by type.
+    void step(int index, float direction) noexcept;
+
     struct Entry
     {
         std::atomic<float> normalisedValue{0.0f};

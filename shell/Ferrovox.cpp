@@ -67,12 +67,9 @@ void Ferrovox::setSampleRate(float rateHz) noexcept
 
 void Ferrovox::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept
 {
-    // Buffers the chosen form would read or write must exist; a host breaking that gets no audio.
-    const bool stereo = outputChannels == kNumChannels;
-    if (inputs == nullptr || outputs == nullptr || inputs[0] == nullptr || outputs[0] == nullptr
-        || (stereo && (outputs[1] == nullptr || (inputChannels == kNumChannels && inputs[1] == nullptr))))
-        return;
-    signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels, parameters);
+    // The host entry has already checked every declared channel pointer and the frame count, once per
+    // call; checking again here would only add to the cost of small blocks.
+    signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
 }
 
 void Ferrovox::setParameter(int32_t index, float x) noexcept

@@ -32,7 +32,8 @@ public:
     void resume() noexcept override;
     /// A finite, positive rate in Hz reaches every block and the process-wide rate record; others are ignored.
     void setSampleRate(float rateHz) noexcept override;
-    /// The audio frame: stereo or mono by the channel counts of the last resume. Audio thread.
+    /// The audio frame: stereo or mono by the channel counts of the last resume. The buffers of both
+    /// declared channels must exist and sampleFrames may be anything (the host entry checks). Audio thread.
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept override;
 
     /// Index 0..25: stores x in the current program, sets the manager and routes it to the signal path;

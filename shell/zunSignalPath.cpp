@@ -160,7 +160,9 @@ void zunSignalPath::applyParameter(int index, float x, const zunParameterManager
         lowGainSmoother.setTarget(p(kParamLoGain) * p(kParamLoActive));
         break;
     case kParamMode:
-        break; // read by process at every call
+        // Kept here so that a call reads one flag rather than looking the mode up in the manager.
+        seriesMode.store(isSeriesMode(manager.getReal(kParamMode)), std::memory_order_relaxed);
+        break;
     case kParamHiKnob1:
     case kParamHiKnob2:
     case kParamHiKnob3:
@@ -224,6 +226,11 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
     for (int channel = 0; channel < kNumChannels; ++channel)
         currentEngine[band][channel].store(enginePool[band][channel][typeId].get(),
                                            std::memory_order_relaxed);
+    const unsigned bit = 1u << band;
+    if (typeId == kTypeThru)
+        activeBands.fetch_and(~bit, std::memory_order_relaxed);
+    else
+        activeBands.fetch_or(bit, std::memory_order_relaxed);
     // Nothing is reset: the engine resumes with the state it kept, and takes the present knob values.
     for (int channel = 0; channel < kNumChannels; ++channel)
     {
@@ -299,11 +306,10 @@ zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager)
 }
 
 void zunSignalPath::process(const float* const* inputs, float* const* outputs, int sampleFrames,
-                            int inputChannels, int outputChannels,
-                            const zunParameterManager& manager) noexcept
+                            int inputChannels, int outputChannels) noexcept
 {
     if (sampleFrames <= 0) return;
-    const bool series = isSeriesMode(manager.getReal(kParamMode));
+    const bool series = seriesMode.load(std::memory_order_relaxed);
     const float* inLeft = inputs[0];
     if (outputChannels == kStereo)
     {
@@ -438,23 +444,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     constexpr int channels = stereo ? 2 : 1;
     if (!lanesLoaded) loadLanes();
     const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
-    zunDistortEngine* engine[kNumChannels][kNumBands];
-    bool thru[kNumChannels][kNumBands];
-    for (int channel = 0; channel < channels; ++channel)
-        for (int band = 0; band < kNumBands; ++band)
-        {
-            engine[channel][band] = currentEngine[band][channel].load(std::memory_order_relaxed);
-            thru[channel][band] = engine[channel][band] == enginePool[band][channel][kTypeThru].get();
-        }
-    // A band's engines on one sample of each channel in use, both in one call where they can ("Warp" then
-    // takes both sines in one step); "Thru" is skipped.
+    // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
+    // sines in one step); a band on "Thru" is skipped without looking at its engines.
+    const unsigned active = activeBands.load(std::memory_order_relaxed);
     const auto run = [&](int band, float(&x)[kNumChannels])
     {
-        if (stereo && !thru[0][band] && !thru[1][band])
-            engine[0][band]->processPair(*engine[1][band], x[0], x[1]);
+        if ((active & (1u << band)) == 0) return;
+        zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
+        if constexpr (stereo)
+            left->processPair(*currentEngine[band][1].load(std::memory_order_relaxed), x[0], x[1]);
         else
-            for (int channel = 0; channel < channels; ++channel)
-                if (!thru[channel][band]) engine[channel][band]->processBlock(&x[channel], 1);
+            left->processBlock(&x[0], 1);
     };
 
     // The mono form runs the right lanes along on the left input and takes them back afterwards.

@@ -65,9 +65,10 @@ public:
     void setSampleRate(float rateHz) noexcept;
 
     /// Writes sampleFrames samples of output buffer 0 (and 1 when outputChannels is 2) from the inputs;
-    /// the mode is read from the manager once per call. Nothing happens for sampleFrames <= 0. Audio thread.
+    /// the mode is the one applyParameter last routed, read once per call. Nothing happens for
+    /// sampleFrames <= 0. Audio thread.
     void process(const float* const* inputs, float* const* outputs, int sampleFrames, int inputChannels,
-                 int outputChannels, const zunParameterManager& manager) noexcept;
+                 int outputChannels) noexcept;
 
     /// The band levels the meters show: the followers' values, times the band gains in "Multi", as of the
     /// last control tick. Any thread.
@@ -107,8 +108,9 @@ private:
     template <bool series, bool stereo>
     void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                      int count) noexcept;
+    /// Inlined into processRun: at 1-frame host blocks a call of its own is a noticeable part of the cost.
     template <bool series, bool stereo>
-    void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+    [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                         int count) noexcept;
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
@@ -144,6 +146,10 @@ private:
                kNumBands>
         enginePool;
     std::array<std::array<std::atomic<zunDistortEngine*>, kNumChannels>, kNumBands> currentEngine{};
+    /// Bit b set when band b runs an engine other than "Thru" (both channels always run the same type):
+    /// a short run reads this one word instead of comparing six engine pointers. Stored after the
+    /// pointers; a run that sees a bit before its pointers calls "Thru", which leaves the sample as it is.
+    std::atomic<unsigned> activeBands{0};
     std::array<kqsp_filter_kq_moog, kNumChannels> ladder;
     kqsp_compressor compressor;
 
@@ -165,6 +171,7 @@ private:
     float highGain = 0.0f;
     float cutoff = 0.0f;
     std::atomic<float> resonance{0.0f};
+    std::atomic<bool> seriesMode{false}; ///< "Series" rather than "Multi", as last routed (any thread)
 
     // Largest band magnitudes since the last control tick.
     float lowPeak = 0.0f;

@@ -158,7 +158,7 @@ TEST_F(SignalPath, MonoFormReadsOnlyInputZeroAndLeavesOutputOneUntouched)
     std::vector<float> out1(1000, 123.0f);
     const float* in[2] = {input.left.data(), nullptr};
     float* out[2] = {out0.data(), out1.data()};
-    path.process(in, out, 1000, 1, 1, manager);
+    path.process(in, out, 1000, 1, 1);
     for (float s : out1)
         ASSERT_EQ(s, 123.0f);
     EXPECT_GT(zunLevelDb({out0, out0}, 0, 1000), -60.0);
@@ -190,7 +190,7 @@ TEST_F(SignalPath, ZeroOrNegativeFrameCountsProcessNothing)
     float* out[2] = {out0.data(), out1.data()};
     for (int frames : {0, -1, -512})
     {
-        path.process(in, out, frames, 2, 2, manager);
+        path.process(in, out, frames, 2, 2);
         EXPECT_EQ(path.getControlCounter(), 0);
         EXPECT_EQ(out0, std::vector<float>(4, 7.0f));
     }
@@ -427,8 +427,8 @@ TEST_F(SignalPath, ProcessingNeverAllocatesWithAnyEngineInAnyBandModeAndForm)
             for (int outputChannels : {1, 2})
             {
                 const long before = allocationCount.load();
-                path.process(in, out, 600, 2, outputChannels, manager);
-                path.process(in, out, 7, 1, outputChannels, manager);
+                path.process(in, out, 600, 2, outputChannels);
+                path.process(in, out, 7, 1, outputChannels);
                 allocations += allocationCount.load() - before;
             }
         }
@@ -678,7 +678,7 @@ TEST(SignalPathThreads, SettingsAndMetersOnTheEditorThreadWhileTheAudioThreadPro
             float* out[2] = {left.data(), right.data()};
             while (!done.load(std::memory_order_relaxed))
             {
-                path.process(in, out, 256, 2, 2, manager);
+                path.process(in, out, 256, 2, 2);
                 blocks.fetch_add(1, std::memory_order_relaxed);
             }
         });
@@ -784,7 +784,7 @@ TEST_P(SignalPathLifecycle, FrameEqualsThePlainFrameThroughFormChangesSuspendsAn
             kqsp_filter_kq_moog::setSharedOffset(sharedOffset);
             float* out[2] = {outputs[k].left.data() + start, outputs[k].right.data() + start};
             if (k == 0)
-                paths[k].process(in, out, n, inputChannels, outputChannels, managers[k]);
+                paths[k].process(in, out, n, inputChannels, outputChannels);
             else
                 zunReferenceFrame::process(paths[k], in, out, n, inputChannels, outputChannels, managers[k]);
         }

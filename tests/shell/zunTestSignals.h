@@ -69,7 +69,7 @@ inline zunStereoBuffer zunRender(zunSignalPath& path, const zunParameterManager&
         if (reference)
             zunReferenceFrame::process(path, in, out, n, inputChannels, outputChannels, manager);
         else
-            path.process(in, out, n, inputChannels, outputChannels, manager);
+            path.process(in, out, n, inputChannels, outputChannels);
     }
     return output;
 }
