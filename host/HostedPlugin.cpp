@@ -168,8 +168,10 @@ intptr_t HostedPlugin::processEvents(const std::vector<MidiMessage>& messages)
     eventListStorage.assign((bytes + sizeof(intptr_t) - 1) / sizeof(intptr_t), 0);
     auto* list = reinterpret_cast<VstEvents*>(eventListStorage.data());
     list->numEvents = static_cast<int32_t>(messages.size());
+    // Through a pointer into the storage: the declared two-entry array is only the start of the list.
+    VstEvent** slots = list->events;
     for (size_t i = 0; i < messages.size(); ++i)
-        list->events[i] = reinterpret_cast<VstEvent*>(&midiEvents[i]);
+        slots[i] = reinterpret_cast<VstEvent*>(&midiEvents[i]);
     return dispatch(effProcessEvents, 0, 0, list);
 }
 
