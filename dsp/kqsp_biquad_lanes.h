@@ -86,6 +86,14 @@ public:
         return out;
     }
 
+    /// A lane's output of the last sample.
+    float lastOutput(int lane) const noexcept
+    {
+        alignas(16) float v[kLanes];
+        _mm_store_ps(v, y0);
+        return v[lane];
+    }
+
 private:
     using Lanes = std::array<kqsp_filter_rbj::Lane, kLanes>;
 

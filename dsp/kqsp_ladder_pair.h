@@ -82,6 +82,14 @@ public:
         return stage4;
     }
 
+    /// A lane's output of the last sample, in double (lane 0 left, 1 right).
+    double lastOutput(int lane) const noexcept
+    {
+        alignas(16) double both[2];
+        _mm_store_pd(both, out4);
+        return both[lane];
+    }
+
 private:
     void takeCoefficients(const kqsp_filter_kq_moog::Lane& l, const kqsp_filter_kq_moog::Lane& r) noexcept
     {

@@ -476,7 +476,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
     alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
     alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
-    alignas(16) float filtered[4] = {lastOutputs[0].filtered, lastOutputs[1].filtered, 0.0f, 0.0f};
+    alignas(16) float filtered[4];
     for (int i = 0; i < count; ++i)
     {
         const float xLeft = limitInput(inLeft[i]) * gains.input;
@@ -549,15 +549,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         }
     }
     for (int channel = 0; channel < channels; ++channel)
-    {
-        BlockOutputs& last = lastOutputs[channel];
-        last.low = lowOut[2 * channel + 1];
-        last.upper = lowOut[2 * channel];
-        last.mid = highOut[2 * channel + 1];
-        last.high = highOut[2 * channel];
-        last.filtered = filtered[channel];
-        last.compressed = compressed[channel];
-    }
+        lastOutputs[channel].compressed = compressed[channel];
     if constexpr (!stereo)
     {
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
@@ -618,11 +610,6 @@ void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int co
             bands[kBandMid][channel][i] = highOut[i][lane + 1];
             bands[kBandHigh][channel][i] = highOut[i][lane];
         }
-        BlockOutputs& last = lastOutputs[channel];
-        last.low = lowOut[count - 1][lane + 1];
-        last.upper = lowOut[count - 1][lane];
-        last.mid = highOut[count - 1][lane + 1];
-        last.high = highOut[count - 1][lane];
     }
 }
 
@@ -638,7 +625,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     // compiler would then reload it every sample.
     alignas(16) float out[kNumChannels][kControlInterval];
     const double d = kqsp_filter_kq_moog::getSharedOffset();
-    float filteredLeft = lastOutputs[0].filtered, filteredRight = lastOutputs[1].filtered;
+    float filteredLeft = 0.0f, filteredRight = 0.0f;
     float compressedLeft = lastOutputs[0].compressed, compressedRight = lastOutputs[1].compressed;
     if constexpr (stereo)
     {
@@ -655,7 +642,6 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             out[1][i] = limitToFullScale(compressedRight * gain);
         }
         std::copy_n(out[1], count, outRight);
-        lastOutputs[1].filtered = filteredRight;
         lastOutputs[1].compressed = compressedRight;
     }
     else
@@ -675,7 +661,6 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     }
     ladderLanes = ladders;
     std::copy_n(out[0], count, outLeft);
-    lastOutputs[0].filtered = filteredLeft;
     lastOutputs[0].compressed = compressedLeft;
 }
 
@@ -733,6 +718,30 @@ void zunSignalPath::unloadLanes() noexcept
     lanesLoaded = false;
 }
 
+zunSignalPath::BlockOutputs zunSignalPath::lastBlockOutputs(int channel) noexcept
+{
+    BlockOutputs last;
+    if (lanesLoaded)
+    {
+        const int lane = 2 * channel; // left high and low path, then right
+        last.upper = lowSecondLanes.lastOutput(lane);
+        last.low = lowSecondLanes.lastOutput(lane + 1);
+        last.high = highSecondLanes.lastOutput(lane);
+        last.mid = highSecondLanes.lastOutput(lane + 1);
+        last.filtered = static_cast<float>(ladderLanes.lastOutput(channel));
+    }
+    else
+    {
+        last.upper = lowCrossover[channel].highSecond().getLane().y0;
+        last.low = lowCrossover[channel].lowSecond().getLane().y0;
+        last.high = highCrossover[channel].highSecond().getLane().y0;
+        last.mid = highCrossover[channel].lowSecond().getLane().y0;
+        last.filtered = static_cast<float>(ladder[channel].getLane().out4);
+    }
+    last.compressed = lastOutputs[channel].compressed;
+    return last;
+}
+
 template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
 {
     // A filter fed a not-a-number keeps it in its memories, and every later output is not-a-number too;
@@ -741,7 +750,7 @@ template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
     bool compressorPoisoned = false;
     for (int channel = 0; channel < channels; ++channel)
     {
-        const BlockOutputs& last = lastOutputs[channel];
+        const BlockOutputs last = lastBlockOutputs(channel);
         if (!finite(last.low, last.upper) || !finite(last.mid, last.high) || !std::isfinite(last.filtered))
             unloadLanes(); // the resets below act on the blocks
         if (!finite(last.low, last.upper)) lowCrossover[channel].reset();
