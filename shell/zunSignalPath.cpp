@@ -443,7 +443,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
 {
     constexpr int channels = stereo ? 2 : 1;
     if (!lanesLoaded) loadLanes();
-    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    // Gains and peaks are used where they live, in the members, not copied into locals: a local that
+    // lives across the engine calls is spilled and reloaded anyway (they preserve no vector register),
+    // and a short run has too few samples for a copy to pay.
     // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
@@ -472,15 +474,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     const double d = kqsp_filter_kq_moog::getSharedOffset();
     __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
 
-    Peaks peaks{lowPeak, midPeak, highPeak};
     alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
     alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
     alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
     alignas(16) float filtered[4];
     for (int i = 0; i < count; ++i)
     {
-        const float xLeft = limitInput(inLeft[i]) * gains.input;
-        const float xRight = stereo ? limitInput(inRight[i]) * gains.input : xLeft;
+        const float xLeft = limitInput(inLeft[i]) * inputGain;
+        const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
         const __m128 split =
             lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
         _mm_store_ps(lowOut, split);
@@ -498,19 +499,19 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         {
             float a[kNumChannels], b[kNumChannels];
             for (int channel = 0; channel < channels; ++channel)
-                a[channel] = mid[channel] * gains.mid + low[channel] * gains.low + high[channel] * gains.high;
+                a[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
             for (int channel = 0; channel < channels; ++channel)
-                peaks.high = std::max(peaks.high, std::fabs(a[channel]));
+                highPeak = std::max(highPeak, std::fabs(a[channel]));
             run(kBandHigh, a);
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.mid = std::max(peaks.mid, std::fabs(a[channel]));
+                midPeak = std::max(midPeak, std::fabs(a[channel]));
                 b[channel] = a[channel];
             }
             run(kBandMid, b);
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.low = std::max(peaks.low, std::fabs(b[channel]));
+                lowPeak = std::max(lowPeak, std::fabs(b[channel]));
                 y[channel] = b[channel];
             }
             run(kBandLow, y);
@@ -519,12 +520,12 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         {
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.low = std::max(peaks.low, std::fabs(low[channel]));
-                peaks.mid = std::max(peaks.mid, std::fabs(mid[channel]));
-                peaks.high = std::max(peaks.high, std::fabs(high[channel]));
-                mid[channel] = mid[channel] * gains.mid;
-                low[channel] = low[channel] * gains.low;
-                high[channel] = high[channel] * gains.high;
+                lowPeak = std::max(lowPeak, std::fabs(low[channel]));
+                midPeak = std::max(midPeak, std::fabs(mid[channel]));
+                highPeak = std::max(highPeak, std::fabs(high[channel]));
+                mid[channel] = mid[channel] * midGain;
+                low[channel] = low[channel] * lowGain;
+                high[channel] = high[channel] * highGain;
             }
             run(kBandMid, mid);
             run(kBandLow, low);
@@ -537,15 +538,15 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if constexpr (stereo)
         {
             compressor.processStereo(filtered[0], filtered[1], compressed[0], compressed[1]);
-            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
-            outRight[i] = limitToFullScale(compressed[1] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
+            outRight[i] = limitToFullScale(compressed[1] * outputGain);
         }
         else
         {
             offsets =
                 _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
             compressed[0] = compressor.process(filtered[0]);
-            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
         }
     }
     for (int channel = 0; channel < channels; ++channel)
@@ -560,9 +561,6 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         highSecondLanes.keep(saved[3], rightLanes);
         ladderLanes.keepRight(savedLadders);
     }
-    lowPeak = peaks.low;
-    midPeak = peaks.mid;
-    highPeak = peaks.high;
 }
 
 // Input level and both splits of every channel in use: the two channels' first-stage sections (high and

@@ -58,17 +58,20 @@ void BenchSubject::run(size_t start, size_t frames) noexcept
 {
     if (!isReady()) return;
     const int32_t block = config.blockFrames;
-    const int channels = inputChannels;
+    const int channels = inputChannels; // at least kChannels
     float* inputs[kMaxInputs];
     for (int c = 0; c < channels; ++c)
         inputs[c] = const_cast<float*>(inputStarts[static_cast<size_t>(c)] + start);
     const Entry* const first = entries.data();
     const Entry* const end = first + entries.size();
-    for (size_t done = 0; done < frames; done += static_cast<size_t>(block))
+    for (size_t blocks = frames / static_cast<size_t>(block); blocks > 0; --blocks)
     {
         for (const Entry* e = first; e != end; ++e)
             e->effect->processReplacing(e->effect, inputs, e->outputs, block);
-        for (int c = 0; c < channels; ++c)
+        // The signal's two channels spelt out: a loop here costs a 1-frame block more than it measures.
+        inputs[0] += block;
+        inputs[1] += block;
+        for (int c = kChannels; c < channels; ++c)
             inputs[c] += block;
     }
 }
