@@ -329,6 +329,21 @@ template <bool series, bool stereo>
 void zunSignalPath::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                int frames) noexcept
 {
+    // Most calls of small host blocks fall between two control ticks: they run the short form and
+    // nothing else, without the set-up of the loop over ticks and runs.
+    if (frames < kShortRun && frames <= controlCounter)
+    {
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+        controlCounter -= frames;
+        return;
+    }
+    processRunsAndTicks<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+}
+
+template <bool series, bool stereo>
+void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
+                                        float* outRight, int frames) noexcept
+{
     constexpr int channels = stereo ? 2 : 1;
     int done = 0;
     while (done < frames)

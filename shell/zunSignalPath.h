@@ -109,6 +109,11 @@ private:
     template <bool series, bool stereo>
     void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                     int frames) noexcept;
+    /// The general case of processRun: runs between control ticks, each long or short. A call of its
+    /// own, so that a short call between two ticks does not pay its set-up.
+    template <bool series, bool stereo>
+    [[gnu::noinline]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
+                                               float* outRight, int frames) noexcept;
     template <bool series, bool stereo>
     void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                      int count) noexcept;
