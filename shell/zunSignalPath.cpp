@@ -653,10 +653,10 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     lastOutputs[0].high = last.high;
 }
 
-// The mono form of a run whose bands all run "Thru": the whole path in one loop, sample by sample. The
-// ladder's feedback is one long chain of dependent double operations per sample; in one loop the
-// processor works on the splits of the next samples while it waits on that chain, where the stage by
-// stage form runs the two one after the other.
+// The mono form of a run whose bands all run "Thru": the whole path in one loop. The ladder's feedback
+// is one long chain of dependent double operations per sample; the loop runs the ladder kLadderLag
+// samples behind the splits, so that while the processor waits on that chain it has the splits of later
+// samples to work on, none of which the ladder step of the same pass waits for.
 template <bool series>
 void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
 {
@@ -668,24 +668,39 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
     float sumPeak = 0.0f; // "Series": every band's engine receives the recombined sum
     float filtered = 0.0f, compressed = 0.0f;
+    alignas(16) float sums[kControlInterval];
     // Written here first: a store through the host's pointer could alias the compressor's state.
     alignas(16) float result[kControlInterval];
-    const auto finish = [&](int i, zunMonoSplits::Bands b)
+    const auto sum = [&](int i, zunMonoSplits::Bands b)
     {
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
         const float y = b.mid * gains.mid + b.low * gains.low + b.high * gains.high;
         if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
-        filtered = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(y), offsets)));
+        sums[i] = y;
+    };
+    const auto finish = [&](int i)
+    {
+        filtered = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
         offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
         compressed = compressor.process(filtered);
         result[i] = limitToFullScale(compressed * gains.output);
     };
+    // The splits' own lag is two samples (see zunMonoSplits); the ladder's comes on top of it.
+    constexpr int kSplitLag = 2;
+    static_assert(kSplitLag + kLadderLag <= kShortRun);
     splits.start(limitInput(in[0]) * gains.input, limitInput(in[1]) * gains.input);
-    for (int i = 2; i < count; ++i)
-        finish(i - 2, splits.step(limitInput(in[i]) * gains.input));
-    finish(count - 2, splits.finishSecondLast());
+    for (int i = kSplitLag; i < kSplitLag + kLadderLag; ++i)
+        sum(i - kSplitLag, splits.step(limitInput(in[i]) * gains.input));
+    for (int i = kSplitLag + kLadderLag; i < count; ++i)
+    {
+        sum(i - kSplitLag, splits.step(limitInput(in[i]) * gains.input));
+        finish(i - kSplitLag - kLadderLag);
+    }
+    sum(count - 2, splits.finishSecondLast());
     const zunMonoSplits::Bands last = splits.finishLast();
-    finish(count - 1, last);
+    sum(count - 1, last);
+    for (int i = count - kSplitLag - kLadderLag; i < count; ++i)
+        finish(i);
     std::copy_n(result, count, out);
 
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);

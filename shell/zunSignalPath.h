@@ -49,6 +49,8 @@ public:
     static constexpr int kControlInterval = 32;
     /// Runs shorter than this go through the path sample by sample rather than stage by stage.
     static constexpr int kShortRun = 8;
+    /// In a mono run without engines the ladder runs this many samples behind the splits.
+    static constexpr int kLadderLag = 2;
 
     /// Blocks with their construction values, the engine pool on "Thru", smoother and meter set-up and
     /// the compressor at amount 0. Main thread: it allocates the 48 engines.
