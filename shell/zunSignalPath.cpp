@@ -667,10 +667,12 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     // One filter call per sample: the shared value flips every sample. The right lane runs along.
     __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
     float sumPeak = 0.0f; // "Series": every band's engine receives the recombined sum
-    float filtered = 0.0f, compressed = 0.0f;
+    float compressed = 0.0f;
     alignas(16) float sums[kControlInterval];
+    alignas(16) float filtered[kControlInterval];
     // Written here first: a store through the host's pointer could alias the compressor's state.
     alignas(16) float result[kControlInterval];
+    const auto level = [&](int i) { return limitInput(in[i]) * gains.input; };
     const auto sum = [&](int i, zunMonoSplits::Bands b)
     {
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
@@ -678,36 +680,59 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
         sums[i] = y;
     };
-    const auto finish = [&](int i)
+    const auto filter = [&](int i)
     {
-        filtered = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
+        filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
         offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
-        compressed = compressor.process(filtered);
+    };
+    const auto compress = [&](int i)
+    {
+        compressed = compressor.process(filtered[i]);
         result[i] = limitToFullScale(compressed * gains.output);
     };
-    // The splits' own lag is two samples (see zunMonoSplits); the ladder's comes on top of it.
+    // Step t of the pipeline: the splits take sample t (and yield the bands of t - kSplitLag), the
+    // ladder takes sample t - kSplitLag - kLadderLag and the compressor the one kCompressorLag before.
     constexpr int kSplitLag = 2;
-    static_assert(kSplitLag + kLadderLag <= kShortRun);
-    splits.start(limitInput(in[0]) * gains.input, limitInput(in[1]) * gains.input);
-    for (int i = kSplitLag; i < kSplitLag + kLadderLag; ++i)
-        sum(i - kSplitLag, splits.step(limitInput(in[i]) * gains.input));
-    for (int i = kSplitLag + kLadderLag; i < count; ++i)
+    constexpr int kFilterLag = kSplitLag + kLadderLag;
+    constexpr int kCompressLag = kFilterLag + kCompressorLag;
+    static_assert(kCompressLag <= kShortRun);
+    splits.start(level(0), level(1));
+    for (int t = kSplitLag; t < kFilterLag; ++t)
+        sum(t - kSplitLag, splits.step(level(t)));
+    for (int t = kFilterLag; t < kCompressLag; ++t)
     {
-        sum(i - kSplitLag, splits.step(limitInput(in[i]) * gains.input));
-        finish(i - kSplitLag - kLadderLag);
+        sum(t - kSplitLag, splits.step(level(t)));
+        filter(t - kFilterLag);
     }
+    for (int t = kCompressLag; t < count; ++t)
+    {
+        sum(t - kSplitLag, splits.step(level(t)));
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+    }
+    // The run's samples are all in; the stages drain, the splits first with their last two steps.
     sum(count - 2, splits.finishSecondLast());
+    filter(count - kFilterLag);
+    compress(count - kCompressLag);
     const zunMonoSplits::Bands last = splits.finishLast();
     sum(count - 1, last);
-    for (int i = count - kSplitLag - kLadderLag; i < count; ++i)
-        finish(i);
+    filter(count + 1 - kFilterLag);
+    compress(count + 1 - kCompressLag);
+    for (int t = count + kSplitLag; t < count + kFilterLag; ++t)
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+    }
+    for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
+        compress(t - kCompressLag);
+    const float filteredLast = filtered[count - 1];
     std::copy_n(result, count, out);
 
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
     kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
     ladders.keepRight(ladderLanes);
     ladderLanes = ladders;
-    lastOutputs[0] = {last.low, splits.lastUpper(), last.mid, last.high, filtered, compressed};
+    lastOutputs[0] = {last.low, splits.lastUpper(), last.mid, last.high, filteredLast, compressed};
     if constexpr (series)
     {
         lowPeak = std::max(lowPeak, sumPeak);

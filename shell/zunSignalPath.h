@@ -51,6 +51,8 @@ public:
     static constexpr int kShortRun = 8;
     /// In a mono run without engines the ladder runs this many samples behind the splits.
     static constexpr int kLadderLag = 2;
+    /// ... and the compressor this many behind the ladder.
+    static constexpr int kCompressorLag = 2;
 
     /// Blocks with their construction values, the engine pool on "Thru", smoother and meter set-up and
     /// the compressor at amount 0. Main thread: it allocates the 48 engines.
