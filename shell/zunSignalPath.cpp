@@ -706,9 +706,9 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     }
     for (int t = kCompressLag; t < count; ++t)
     {
-        sum(t - kSplitLag, splits.step(level(t)));
         filter(t - kFilterLag);
         compress(t - kCompressLag);
+        sum(t - kSplitLag, splits.step(level(t)));
     }
     // The run's samples are all in; the stages drain, the splits first with their last two steps.
     sum(count - 2, splits.finishSecondLast());
