@@ -653,10 +653,12 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     lastOutputs[0].high = last.high;
 }
 
-// The mono form of a run whose bands all run "Thru": the whole path in one loop. The ladder's feedback
-// is one long chain of dependent double operations per sample; the loop runs the ladder kLadderLag
-// samples behind the splits, so that while the processor waits on that chain it has the splits of later
-// samples to work on, none of which the ladder step of the same pass waits for.
+// The mono form of a run whose bands all run "Thru": the whole path in one loop, as a pipeline. The
+// ladder's feedback is one long chain of dependent double operations per sample, and the processor only
+// overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
+// the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
+// that none of its other steps wait for. (Ladder and splits on the same sample in one pass measured no
+// faster than the stages one after the other.)
 template <bool series>
 void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
 {
@@ -690,9 +692,11 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         compressed = compressor.process(filtered[i]);
         result[i] = limitToFullScale(compressed * gains.output);
     };
-    // Step t of the pipeline: the splits take sample t (and yield the bands of t - kSplitLag), the
-    // ladder takes sample t - kSplitLag - kLadderLag and the compressor the one kCompressorLag before.
-    constexpr int kSplitLag = 2;
+    // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
+    // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
+    constexpr int kSplitLag = 2; // see zunMonoSplits
+    constexpr int kLadderLag = 2;
+    constexpr int kCompressorLag = 2;
     constexpr int kFilterLag = kSplitLag + kLadderLag;
     constexpr int kCompressLag = kFilterLag + kCompressorLag;
     static_assert(kCompressLag <= kShortRun);

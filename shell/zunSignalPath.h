@@ -49,10 +49,6 @@ public:
     static constexpr int kControlInterval = 32;
     /// Runs shorter than this go through the path sample by sample rather than stage by stage.
     static constexpr int kShortRun = 8;
-    /// In a mono run without engines the ladder runs this many samples behind the splits.
-    static constexpr int kLadderLag = 2;
-    /// ... and the compressor this many behind the ladder.
-    static constexpr int kCompressorLag = 2;
 
     /// Blocks with their construction values, the engine pool on "Thru", smoother and meter set-up and
     /// the compressor at amount 0. Main thread: it allocates the 48 engines.
@@ -122,7 +118,7 @@ private:
     /// The mono form's split of at least two samples, each split in one cascade lane set.
     void splitMono(const float* in, int count, float gain,
                    float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
-    /// A mono run of at least two samples with every band on "Thru", the whole path in one loop.
+    /// A mono run of at least kShortRun samples with every band on "Thru", the whole path in one loop.
     template <bool series>
     void processMonoWithoutEngines(const float* in, float* out, int count) noexcept;
     template <bool stereo>
