@@ -1,6 +1,7 @@
 // The whole processReplacing of one instance at 44100 Hz: "Multi Init", the most expensive factory
 // program, a "Series" program, "Multi Init" in 1-frame blocks, and "Multi Init" and "Warp Factor" in
-// mono. Counters: ns per frame and the multiple of real time. BM_EveryProgram measures all 64, to find the most expensive one again.
+// mono. Counters: ns per frame and the multiple of real time. BM_EveryProgram measures all 64, to find
+// the most expensive one again.
 
 #include "params/zunFactoryPrograms.h"
 #include "shell/Ferrovox.h"

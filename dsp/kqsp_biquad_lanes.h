@@ -94,7 +94,8 @@ public:
     void uncascade(kqsp_biquad_lanes& first, kqsp_biquad_lanes& second) const noexcept
     {
         // [this 0, this 1, first 2, first 3] and [this 2, this 3, second 2, second 3].
-        const auto low = [](__m128 mine, __m128 theirs) { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 1, 0)); };
+        const auto low = [](__m128 mine, __m128 theirs)
+        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 1, 0)); };
         const auto high = [](__m128 mine, __m128 theirs) { return _mm_movehl_ps(theirs, mine); };
         first.x1 = low(x1, first.x1);
         first.x2 = low(x2, first.x2);

@@ -109,8 +109,8 @@ private:
     }
 
     kqsp_biquad_lanes lowSplit, highSplit;
-    __m128 lowOut = _mm_setzero_ps();   ///< the low split's last step: its lanes 2 and 3 upper and low
-    __m128 lowPeaks = _mm_setzero_ps(); ///< lane 3: the low band's largest magnitude
+    __m128 lowOut = _mm_setzero_ps();    ///< the low split's last step: its lanes 2 and 3 upper and low
+    __m128 lowPeaks = _mm_setzero_ps();  ///< lane 3: the low band's largest magnitude
     __m128 highPeaks = _mm_setzero_ps(); ///< lanes 2 and 3: the high and mid bands'
     float pendingLow = 0.0f;
 };
