@@ -331,6 +331,21 @@ template <bool series, bool stereo>
 void zunSignalPath::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                int frames) noexcept
 {
+    // Most calls of small host blocks fall between two control ticks: they run the short form and
+    // nothing else, without the set-up of the loop over ticks and runs.
+    if (frames < kShortRun && frames <= controlCounter)
+    {
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+        controlCounter -= frames;
+        return;
+    }
+    processRunsAndTicks<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+}
+
+template <bool series, bool stereo>
+void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
+                                        float* outRight, int frames) noexcept
+{
     constexpr int channels = stereo ? 2 : 1;
     int done = 0;
     while (done < frames)
@@ -454,7 +469,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
 {
     constexpr int channels = stereo ? 2 : 1;
     if (!lanesLoaded) loadLanes();
-    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    // Gains and peaks are used where they live, in the members, not copied into locals: a local that
+    // lives across the engine calls is spilled and reloaded anyway (they preserve no vector register),
+    // and a short run has too few samples for a copy to pay.
     // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
@@ -483,15 +500,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     const double d = kqsp_filter_kq_moog::getSharedOffset();
     __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
 
-    Peaks peaks{lowPeak, midPeak, highPeak};
     alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
     alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
     alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
-    alignas(16) float filtered[4] = {lastOutputs[0].filtered, lastOutputs[1].filtered, 0.0f, 0.0f};
+    alignas(16) float filtered[4];
     for (int i = 0; i < count; ++i)
     {
-        const float xLeft = limitInput(inLeft[i]) * gains.input;
-        const float xRight = stereo ? limitInput(inRight[i]) * gains.input : xLeft;
+        const float xLeft = limitInput(inLeft[i]) * inputGain;
+        const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
         const __m128 split =
             lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
         _mm_store_ps(lowOut, split);
@@ -509,19 +525,19 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         {
             float a[kNumChannels], b[kNumChannels];
             for (int channel = 0; channel < channels; ++channel)
-                a[channel] = mid[channel] * gains.mid + low[channel] * gains.low + high[channel] * gains.high;
+                a[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
             for (int channel = 0; channel < channels; ++channel)
-                peaks.high = std::max(peaks.high, std::fabs(a[channel]));
+                highPeak = std::max(highPeak, std::fabs(a[channel]));
             run(kBandHigh, a);
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.mid = std::max(peaks.mid, std::fabs(a[channel]));
+                midPeak = std::max(midPeak, std::fabs(a[channel]));
                 b[channel] = a[channel];
             }
             run(kBandMid, b);
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.low = std::max(peaks.low, std::fabs(b[channel]));
+                lowPeak = std::max(lowPeak, std::fabs(b[channel]));
                 y[channel] = b[channel];
             }
             run(kBandLow, y);
@@ -530,12 +546,12 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         {
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.low = std::max(peaks.low, std::fabs(low[channel]));
-                peaks.mid = std::max(peaks.mid, std::fabs(mid[channel]));
-                peaks.high = std::max(peaks.high, std::fabs(high[channel]));
-                mid[channel] = mid[channel] * gains.mid;
-                low[channel] = low[channel] * gains.low;
-                high[channel] = high[channel] * gains.high;
+                lowPeak = std::max(lowPeak, std::fabs(low[channel]));
+                midPeak = std::max(midPeak, std::fabs(mid[channel]));
+                highPeak = std::max(highPeak, std::fabs(high[channel]));
+                mid[channel] = mid[channel] * midGain;
+                low[channel] = low[channel] * lowGain;
+                high[channel] = high[channel] * highGain;
             }
             run(kBandMid, mid);
             run(kBandLow, low);
@@ -548,27 +564,19 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if constexpr (stereo)
         {
             compressor.processStereo(filtered[0], filtered[1], compressed[0], compressed[1]);
-            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
-            outRight[i] = limitToFullScale(compressed[1] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
+            outRight[i] = limitToFullScale(compressed[1] * outputGain);
         }
         else
         {
             offsets =
                 _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
             compressed[0] = compressor.process(filtered[0]);
-            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
         }
     }
     for (int channel = 0; channel < channels; ++channel)
-    {
-        BlockOutputs& last = lastOutputs[channel];
-        last.low = lowOut[2 * channel + 1];
-        last.upper = lowOut[2 * channel];
-        last.mid = highOut[2 * channel + 1];
-        last.high = highOut[2 * channel];
-        last.filtered = filtered[channel];
-        last.compressed = compressed[channel];
-    }
+        lastOutputs[channel].compressed = compressed[channel];
     if constexpr (!stereo)
     {
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
@@ -579,9 +587,6 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         highSecondLanes.keep(saved[3], rightLanes);
         ladderLanes.keepRight(savedLadders);
     }
-    lowPeak = peaks.low;
-    midPeak = peaks.mid;
-    highPeak = peaks.high;
 }
 
 // Input level and both splits of both channels: the two channels' first-stage sections (high and low
@@ -620,11 +625,6 @@ void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int co
             bands[kBandMid][channel][i] = highOut[i][lane + 1];
             bands[kBandHigh][channel][i] = highOut[i][lane];
         }
-        BlockOutputs& last = lastOutputs[channel];
-        last.low = lowOut[count - 1][lane + 1];
-        last.upper = lowOut[count - 1][lane];
-        last.mid = highOut[count - 1][lane + 1];
-        last.high = highOut[count - 1][lane];
     }
 }
 
@@ -764,7 +764,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     // compiler would then reload it every sample.
     alignas(16) float out[kNumChannels][kControlInterval];
     const double d = kqsp_filter_kq_moog::getSharedOffset();
-    float filteredLeft = lastOutputs[0].filtered, filteredRight = lastOutputs[1].filtered;
+    float filteredLeft = 0.0f, filteredRight = 0.0f;
     float compressedLeft = lastOutputs[0].compressed, compressedRight = lastOutputs[1].compressed;
     if constexpr (stereo)
     {
@@ -781,7 +781,6 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             out[1][i] = limitToFullScale(compressedRight * gain);
         }
         std::copy_n(out[1], count, outRight);
-        lastOutputs[1].filtered = filteredRight;
         lastOutputs[1].compressed = compressedRight;
     }
     else
@@ -801,7 +800,6 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     }
     ladderLanes = ladders;
     std::copy_n(out[0], count, outLeft);
-    lastOutputs[0].filtered = filteredLeft;
     lastOutputs[0].compressed = compressedLeft;
 }
 
@@ -859,6 +857,30 @@ void zunSignalPath::unloadLanes() noexcept
     lanesLoaded = false;
 }
 
+zunSignalPath::BlockOutputs zunSignalPath::lastBlockOutputs(int channel) noexcept
+{
+    BlockOutputs last;
+    if (lanesLoaded)
+    {
+        const int lane = 2 * channel; // left high and low path, then right
+        last.upper = lowSecondLanes.lastOutput(lane);
+        last.low = lowSecondLanes.lastOutput(lane + 1);
+        last.high = highSecondLanes.lastOutput(lane);
+        last.mid = highSecondLanes.lastOutput(lane + 1);
+        last.filtered = static_cast<float>(ladderLanes.lastOutput(channel));
+    }
+    else
+    {
+        last.upper = lowCrossover[channel].highSecond().getLane().y0;
+        last.low = lowCrossover[channel].lowSecond().getLane().y0;
+        last.high = highCrossover[channel].highSecond().getLane().y0;
+        last.mid = highCrossover[channel].lowSecond().getLane().y0;
+        last.filtered = static_cast<float>(ladder[channel].getLane().out4);
+    }
+    last.compressed = lastOutputs[channel].compressed;
+    return last;
+}
+
 template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
 {
     // A filter fed a not-a-number keeps it in its memories, and every later output is not-a-number too;
@@ -867,7 +889,7 @@ template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
     bool compressorPoisoned = false;
     for (int channel = 0; channel < channels; ++channel)
     {
-        const BlockOutputs& last = lastOutputs[channel];
+        const BlockOutputs last = lastBlockOutputs(channel);
         if (!finite(last.low, last.upper) || !finite(last.mid, last.high) || !std::isfinite(last.filtered))
             unloadLanes(); // the resets below act on the blocks
         if (!finite(last.low, last.upper)) lowCrossover[channel].reset();

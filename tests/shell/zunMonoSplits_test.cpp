@@ -23,13 +23,14 @@ kqsp_biquad_lanes::Sections sections(Crossovers& split, bool firstStage)
     return {&l.highSecond(), &l.lowSecond(), &r.highSecond(), &r.lowSecond()};
 }
 
-/// Every running value of a section, offset included, as bits.
-std::array<std::uint32_t, 6> stateBits(const kqsp_filter_rbj& section)
+/// Every running value of a section that its recursion reads, offset included, as bits (the lanes do not
+/// carry the two-ago output y2, which it never reads).
+std::array<std::uint32_t, 5> stateBits(const kqsp_filter_rbj& section)
 {
     const kqsp_filter_rbj::Lane l = section.getLane();
     return {std::bit_cast<std::uint32_t>(l.x1), std::bit_cast<std::uint32_t>(l.x2),
             std::bit_cast<std::uint32_t>(l.y0), std::bit_cast<std::uint32_t>(l.y1),
-            std::bit_cast<std::uint32_t>(l.y2), std::bit_cast<std::uint32_t>(l.offset)};
+            std::bit_cast<std::uint32_t>(l.offset)};
 }
 
 void expectSameState(kqsp_filter_crossover_lr_4& a, kqsp_filter_crossover_lr_4& b)
