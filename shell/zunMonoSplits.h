@@ -3,8 +3,9 @@
 // (kqsp_biquad_lanes::cascade): one vector step per split and sample, where the stereo layout takes two
 // half-used ones. The second stages run one sample behind the first, and the high split, fed by the low
 // split's upper output, one more behind, so each step yields the bands of the sample two steps back.
-// A run therefore takes two extra steps; start and the two finish calls add them, leaving every section
-// exactly where the sample-by-sample split leaves it. Audio thread.
+// A run therefore takes one step more per split (a first-stage-only step at its start, a second-stage-only
+// one at its end), which start and the two finish calls add, leaving every section exactly where the
+// sample-by-sample split leaves it. Audio thread.
 
 #include "dsp/kqsp_biquad_lanes.h"
 
