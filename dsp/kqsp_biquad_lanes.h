@@ -66,6 +66,50 @@ public:
         offset = blend(before.offset, offset);
     }
 
+    /// One channel's whole cascade in one set, for the mono form: lanes 0 and 1 are lanes 0 and 1 of
+    /// `first` (the first stage's high and low path), lanes 2 and 3 lanes 0 and 1 of `second` (the
+    /// second stage's). processCascade then runs the second stage one sample behind the first.
+    static kqsp_biquad_lanes cascade(const kqsp_biquad_lanes& first, const kqsp_biquad_lanes& second) noexcept
+    {
+        kqsp_biquad_lanes c;
+        c.b0 = _mm_movelh_ps(first.b0, second.b0);
+        c.b1 = _mm_movelh_ps(first.b1, second.b1);
+        c.b2 = _mm_movelh_ps(first.b2, second.b2);
+        c.a1 = _mm_movelh_ps(first.a1, second.a1);
+        c.a2 = _mm_movelh_ps(first.a2, second.a2);
+        c.x1 = _mm_movelh_ps(first.x1, second.x1);
+        c.x2 = _mm_movelh_ps(first.x2, second.x2);
+        c.y0 = _mm_movelh_ps(first.y0, second.y0);
+        c.y1 = _mm_movelh_ps(first.y1, second.y1);
+        c.offset = _mm_movelh_ps(first.offset, second.offset);
+        return c;
+    }
+
+    /// Hands a cascade's running state back to lanes 0 and 1 of the two stage sets it was made of; their
+    /// lanes 2 and 3 (the other channel) and all coefficients stay.
+    void uncascade(kqsp_biquad_lanes& first, kqsp_biquad_lanes& second) const noexcept
+    {
+        // [this 0, this 1, first 2, first 3] and [this 2, this 3, second 2, second 3].
+        const auto low = [](__m128 mine, __m128 theirs)
+        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 1, 0)); };
+        const auto high = [](__m128 mine, __m128 theirs) { return _mm_movehl_ps(theirs, mine); };
+        first.x1 = low(x1, first.x1);
+        first.x2 = low(x2, first.x2);
+        first.y0 = low(y0, first.y0);
+        first.y1 = low(y1, first.y1);
+        first.offset = low(offset, first.offset);
+        second.x1 = high(x1, second.x1);
+        second.x2 = high(x2, second.x2);
+        second.y0 = high(y0, second.y0);
+        second.y1 = high(y1, second.y1);
+        second.offset = high(offset, second.offset);
+    }
+
+    /// One step of a cascade: lanes 0 and 1 take the broadcast input x, lanes 2 and 3 the outputs lanes
+    /// 0 and 1 gave at the step before. Returns [first high, first low, second high, second low], the
+    /// second stage's outputs those of the sample before x.
+    __m128 processCascade(__m128 x) noexcept { return process(_mm_movelh_ps(x, y0)); }
+
     /// One sample per lane, with the alternating offset: kqsp_filter_rbj::process in every lane.
     __m128 process(__m128 x) noexcept
     {

@@ -1,5 +1,7 @@
 #include "shell/zunSignalPath.h"
 
+#include "shell/zunMonoSplits.h"
+
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
 #include "params/zunParameterIds.h"
@@ -386,8 +388,17 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
     constexpr int channels = stereo ? 2 : 1;
     const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
     if (!lanesLoaded) loadLanes();
+    if constexpr (!stereo)
+        if (activeBands.load(std::memory_order_relaxed) == 0)
+        {
+            processMonoWithoutEngines<series>(inLeft, outLeft, count);
+            return;
+        }
     alignas(16) RunBands bands;
-    splitBands<stereo>(inLeft, inRight, count, gains.input, bands);
+    if constexpr (stereo)
+        splitBands<true>(inLeft, inRight, count, gains.input, bands);
+    else
+        splitMono(inLeft, count, gains.input, bands);
 
     // The engine pointers are read once per run, which is at the latest at the next control tick.
     Peaks peaks{lowPeak, midPeak, highPeak};
@@ -578,10 +589,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     }
 }
 
-// Input level and both splits of every channel in use: the two channels' first-stage sections (high and
-// low path) in the four lanes of one step, their second stages in the next; four steps per stereo sample
-// where the sections one by one take sixteen. The mono form runs the left channel in all lanes and then
-// takes the right channel's lanes back as they were.
+// Input level and both splits of both channels: the two channels' first-stage sections (high and low
+// path) in the four lanes of one step, their second stages in the next; four steps per stereo sample
+// where the sections one by one take sixteen.
 template <bool stereo>
 void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int count, float gain,
                                float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
@@ -600,14 +610,6 @@ void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int co
         _mm_store_ps(lowOut[i], split);
         _mm_store_ps(highOut[i], highSecond.process(highFirst.process(upper)));
     }
-    if constexpr (!stereo)
-    {
-        const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
-        lowFirst.keep(lowFirstLanes, rightLanes);
-        lowSecond.keep(lowSecondLanes, rightLanes);
-        highFirst.keep(highFirstLanes, rightLanes);
-        highSecond.keep(highSecondLanes, rightLanes);
-    }
     lowFirstLanes = lowFirst;
     lowSecondLanes = lowSecond;
     highFirstLanes = highFirst;
@@ -623,6 +625,130 @@ void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int co
             bands[kBandMid][channel][i] = highOut[i][lane + 1];
             bands[kBandHigh][channel][i] = highOut[i][lane];
         }
+    }
+}
+
+// Input level and both splits of the left channel for the mono form: each split's two stages in one
+// cascade lane set, one step per split and sample (zunMonoSplits). The right channel's sections stay.
+void zunSignalPath::splitMono(const float* in, int count, float gain,
+                              float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
+{
+    zunMonoSplits splits(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    const auto store = [&bands](int i, zunMonoSplits::Bands b)
+    {
+        bands[kBandLow][0][i] = b.low;
+        bands[kBandMid][0][i] = b.mid;
+        bands[kBandHigh][0][i] = b.high;
+    };
+    splits.start(limitInput(in[0]) * gain, limitInput(in[1]) * gain);
+    for (int i = 2; i < count; ++i)
+        store(i - 2, splits.step(limitInput(in[i]) * gain));
+    store(count - 2, splits.finishSecondLast());
+    const zunMonoSplits::Bands last = splits.finishLast();
+    store(count - 1, last);
+    splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    lastOutputs[0].low = last.low;
+    lastOutputs[0].upper = splits.lastUpper();
+    lastOutputs[0].mid = last.mid;
+    lastOutputs[0].high = last.high;
+}
+
+// The mono form of a run whose bands all run "Thru": the whole path in one loop, as a pipeline. The
+// ladder's feedback is one long chain of dependent double operations per sample, and the processor only
+// overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
+// the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
+// that none of its other steps wait for. (Ladder and splits on the same sample in one pass measured no
+// faster than the stages one after the other.)
+template <bool series>
+void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
+{
+    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    zunMonoSplits splits(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
+    // One filter call per sample: the shared value flips every sample. The right lane runs along.
+    __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
+    float sumPeak = 0.0f; // "Series": every band's engine receives the recombined sum
+    float compressed = 0.0f;
+    alignas(16) float sums[kControlInterval];
+    alignas(16) float filtered[kControlInterval];
+    // Written here first: a store through the host's pointer could alias the compressor's state.
+    alignas(16) float result[kControlInterval];
+    const auto level = [&](int i) { return limitInput(in[i]) * gains.input; };
+    const auto sum = [&](int i, zunMonoSplits::Bands b)
+    {
+        // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
+        const float y = b.mid * gains.mid + b.low * gains.low + b.high * gains.high;
+        if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
+        sums[i] = y;
+    };
+    const auto filter = [&](int i)
+    {
+        filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
+        offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
+    };
+    const auto compress = [&](int i)
+    {
+        compressed = compressor.process(filtered[i]);
+        result[i] = limitToFullScale(compressed * gains.output);
+    };
+    // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
+    // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
+    constexpr int kSplitLag = 2; // see zunMonoSplits
+    constexpr int kLadderLag = 2;
+    constexpr int kCompressorLag = 2;
+    constexpr int kFilterLag = kSplitLag + kLadderLag;
+    constexpr int kCompressLag = kFilterLag + kCompressorLag;
+    static_assert(kCompressLag <= kShortRun);
+    splits.start(level(0), level(1));
+    for (int t = kSplitLag; t < kFilterLag; ++t)
+        sum(t - kSplitLag, splits.step(level(t)));
+    for (int t = kFilterLag; t < kCompressLag; ++t)
+    {
+        sum(t - kSplitLag, splits.step(level(t)));
+        filter(t - kFilterLag);
+    }
+    for (int t = kCompressLag; t < count; ++t)
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+        sum(t - kSplitLag, splits.step(level(t)));
+    }
+    // The run's samples are all in; the stages drain, the splits first with their last two steps.
+    sum(count - 2, splits.finishSecondLast());
+    filter(count - kFilterLag);
+    compress(count - kCompressLag);
+    const zunMonoSplits::Bands last = splits.finishLast();
+    sum(count - 1, last);
+    filter(count + 1 - kFilterLag);
+    compress(count + 1 - kCompressLag);
+    for (int t = count + kSplitLag; t < count + kFilterLag; ++t)
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+    }
+    for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
+        compress(t - kCompressLag);
+    const float filteredLast = filtered[count - 1];
+    std::copy_n(result, count, out);
+
+    splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+    ladders.keepRight(ladderLanes);
+    ladderLanes = ladders;
+    lastOutputs[0] = {last.low, splits.lastUpper(), last.mid, last.high, filteredLast, compressed};
+    if constexpr (series)
+    {
+        lowPeak = std::max(lowPeak, sumPeak);
+        midPeak = std::max(midPeak, sumPeak);
+        highPeak = std::max(highPeak, sumPeak);
+    }
+    else
+    {
+        const zunMonoSplits::Bands peaks = splits.peaks();
+        lowPeak = std::max(lowPeak, peaks.low);
+        midPeak = std::max(midPeak, peaks.mid);
+        highPeak = std::max(highPeak, peaks.high);
     }
 }
 

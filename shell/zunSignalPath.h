@@ -124,6 +124,11 @@ private:
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
                     float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
+    /// The mono form's split of at least two samples, each split in one cascade lane set.
+    void splitMono(const float* in, int count, float gain,
+                   float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
+    /// A mono run of at least kShortRun samples with every band on "Thru", the whole path in one loop.
+    template <bool series> void processMonoWithoutEngines(const float* in, float* out, int count) noexcept;
     template <bool stereo>
     void filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft, float* outRight,
                            int count, float gain) noexcept;

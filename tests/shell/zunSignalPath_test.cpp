@@ -486,7 +486,8 @@ TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBot
 INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference,
                          ::testing::Values(ReferenceCase{2, 2, 512}, ReferenceCase{2, 2, 1},
                                            ReferenceCase{2, 2, 45}, ReferenceCase{1, 2, 100},
-                                           ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 7}));
+                                           ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 45},
+                                           ReferenceCase{1, 1, 7}));
 
 // Bad input: a burst of not-a-number, infinities, 1e30 or denormals into every engine type, in both
 // modes. Every output sample stays finite and within full scale, and 300 ms after the burst the level
