@@ -56,14 +56,14 @@ constexpr double kL2 = -0.5, kL3 = 0.3333333333333333, kL4 = -0.25, kL5 = 0.2, k
 
 // Error of the level against 20 log10(e): w = k ln 2 + logHi is exact and hi + lo = w + r exactly
 // (|w| >= |r| wherever w is not 0); the polynomial's rounding and the low parts stay below 2^-64
-// relative to the result, the Taylor tail below 2 ulps, the last additions 0.5 ulp, the factor 20 / ln 10
-// and the product one more: at most 4 double ulps (2.4 seen). The library's log10 (within 2 ulps) times
+// relative to the result, the Taylor tail below 2 ulps, the factor 20 / ln 10 and the head's product one
+// more, the last addition 0.5 ulp: at most 4 double ulps (2.8 seen). The library's log10 (within 2 ulps) times
 // 20 is within 2.5 (1.9 seen): the two differ by under 7 ulps, far inside the doubt window.
 
 // ---- Power: 10^q = 2^t, t = q log2 10 = n / 64 + r with |r| <= 1/128, 2^t = 2^(n >> 6) 2^(j / 64) 2^r,
-// j = n & 63. log2 10 = kLog2Of10Hi + kLog2Of10Lo with a 29-bit head: q (a float, 24 bits) times it is
-// exact, and so is its difference with n / 64 (within 2^-61 when n was rounded from a t within 2^-45
-// of a half step).
+// j = n & 63, all in units of 1/64: u = 64 r. 64 log2 10 = hi + lo with a 29-bit head: q (a float, 24
+// bits) times it is exact, and so is its difference with n (within 2^-55 when n was rounded from a
+// 64 t within 2^-39 of a half step).
 struct kqsp_power_row
 {
     double hi; // 2^(j / 64) rounded
@@ -73,21 +73,22 @@ constexpr int kPowerRowBits = 6;
 constexpr int kPowerRowCount = 1 << kPowerRowBits;
 extern const kqsp_power_row kPowerRows[kPowerRowCount];
 constexpr double kLog2Of10TimesRows = 0x1.a934f0979a371p+7; // 64 log2 10
-constexpr double kLog2Of10Hi = 0x1.a934f09000000p+1;
-constexpr double kLog2Of10Lo = 0x1.e68dc57f24960p-29;
-constexpr double kInverseRows = 1.0 / kPowerRowCount;
+constexpr double kLog2Of10TimesRowsHi = 0x1.a934f09000000p+7;
+constexpr double kLog2Of10TimesRowsLo = 0x1.e68dc57f24960p-23;
 constexpr double kRoundMagic = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
 constexpr int kDoubleMantissaBits = 52;
+constexpr int64_t kDoubleExponentBias = 1023;
 // Beyond |q| = 37 the float result could leave the normal range (10^-37.9 is the smallest normal float).
 constexpr double kLargestPower = 37.0;
 
-// 2^r - 1 by its Taylor terms up to r^5 (coefficients ln2^k / k!): on |r| <= 1/128 the first term left
-// out is below 2^-54.6, 0.32 ulp of a result in [0.9946, 2).
-constexpr double kE1 = 0.6931471805599453, kE2 = 0.24022650695910072, kE3 = 0.05550410866482158,
-                 kE4 = 0.009618129107628477, kE5 = 0.0013333558146428443;
+// 2^(u / 64) - 1 by its Taylor terms up to u^5 (coefficients (ln2 / 64)^k / k!): on |u| <= 1/2 the
+// first term left out is below 2^-54.6, 0.32 ulp of a result in [0.9946, 2).
+constexpr double kE1 = 0.010830424696249145, kE2 = 5.86490495505617e-05, kE3 = 2.1173137155464776e-07,
+                 kE4 = 5.732851688640402e-10, kE5 = 1.2417843701716925e-12;
 
 // Error of the power against 10^q: r within 2^-59.5 (0.01 ulp after 2^r), the tail 0.32 ulp, the
-// table's two parts below 2^-105, the product hi p and the two last additions 0.6 ulp: under 1 ulp
+// table's two parts below 2^-105, the product hi p and the two last additions 0.6 ulp, the scaling by
+// 2^(n >> 6) exact: under 1 ulp
 // (0.82 seen).
 // The library's pow is within 1 ulp: the two differ by under 2 ulps.
 
@@ -105,9 +106,11 @@ inline double levelDbNear(float envelope) noexcept
     const double hi = w + r;
     const double lo = (w - hi) + r;
     const double r2 = r * r;
-    const double tail = r2 * ((kL2 + r * kL3) + r2 * ((kL4 + r * kL5) + r2 * (kL6 + r * kL7)));
-    const double logE = hi + (lo + (tail + (dk * kLn2Lo + row.logLo)));
-    return logE * kDbPerNeper;
+    const double r4 = r2 * r2;
+    const double tail = r2 * (kL2 + r * kL3) + r4 * ((kL4 + r * kL5) + r2 * (kL6 + r * kL7));
+    const double small = lo + (dk * kLn2Lo + row.logLo);
+    // Both parts scaled apart: the head's product does not wait for the polynomial.
+    return hi * kDbPerNeper + (tail + small) * kDbPerNeper;
 }
 
 /// 10^q in double, within 1 ulp, for |q| <= kLargestPower.
@@ -117,15 +120,16 @@ inline double powerOfTenNear(float q) noexcept
     const double shifted = x * kLog2Of10TimesRows + kRoundMagic;
     const uint64_t n = std::bit_cast<uint64_t>(shifted) - std::bit_cast<uint64_t>(kRoundMagic);
     const double nd = shifted - kRoundMagic;
-    const double r = (x * kLog2Of10Hi - nd * kInverseRows) + x * kLog2Of10Lo;
-    const double r2 = r * r;
-    const double p = r * kE1 + r2 * ((kE2 + r * kE3) + r2 * (kE4 + r * kE5));
+    const double u = (x * kLog2Of10TimesRowsHi - nd) + x * kLog2Of10TimesRowsLo; // 64 r
+    const double u2 = u * u;
+    const double u4 = u2 * u2;
+    const double p = (u * kE1 + u2 * (kE2 + u * kE3)) + u4 * (kE4 + u * kE5);
     const kqsp_power_row& row = kPowerRows[n & (kPowerRowCount - 1)];
     const double mantissa = row.hi + (row.lo + row.hi * p);
-    // n >> 6 (an arithmetic shift: n may be negative) added into the exponent field.
-    const uint64_t exponent = static_cast<uint64_t>(static_cast<int64_t>(n) >> kPowerRowBits)
-                              << kDoubleMantissaBits;
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(mantissa) + exponent);
+    // 2^(n >> 6) (an arithmetic shift: n may be negative) formed beside the polynomial; the product is
+    // exact.
+    const int64_t exponent = (static_cast<int64_t>(n) >> kPowerRowBits) + kDoubleExponentBias;
+    return mantissa * std::bit_cast<double>(static_cast<uint64_t>(exponent) << kDoubleMantissaBits);
 }
 } // namespace kqsp_level_detail
 
