@@ -88,9 +88,8 @@ constexpr double kE1 = 0.010830424696249145, kE2 = 5.86490495505617e-05, kE3 = 2
 
 // Error of the power against 10^q: r within 2^-59.5 (0.01 ulp after 2^r), the tail 0.32 ulp, the
 // table's two parts below 2^-105, the product hi p and the two last additions 0.6 ulp, the scaling by
-// 2^(n >> 6) exact: under 1 ulp
-// (0.82 seen).
-// The library's pow is within 1 ulp: the two differ by under 2 ulps.
+// 2^(n >> 6) exact: under 1 ulp (0.82 seen). The library's pow is within 1 ulp: the two differ by under
+// 2 ulps.
 
 /// 20 log10(e) in double, within 4 ulps, for a positive normal float e.
 inline double levelDbNear(float envelope) noexcept
