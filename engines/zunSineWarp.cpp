@@ -25,13 +25,13 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
     int i = 0;
     for (; i + 1 < count; i += 2)
     {
-        const __m128d t = _mm_mul_pd(
-            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i)))),
-            factor);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i), _mm_castps_si128(kqsp_sinToFloatPair(t)));
+        const __m128d x =
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i))));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i),
+                         _mm_castps_si128(kqsp_sinOfProductToFloatPair(x, factor)));
     }
     if (i < count)
-        samples[i] = _mm_cvtss_f32(kqsp_sinToFloatPair(_mm_mul_pd(_mm_set1_pd(samples[i]), factor)));
+        samples[i] = _mm_cvtss_f32(kqsp_sinOfProductToFloatPair(_mm_set1_pd(samples[i]), factor));
     lastOutput = samples[count - 1];
 }
 
@@ -43,9 +43,8 @@ void zunSineWarp::processPair(zunDistortEngine& right, float& leftSample, float&
         return;
     }
     auto& other = static_cast<zunSineWarp&>(right);
-    const __m128d t =
-        _mm_mul_pd(_mm_setr_pd(leftSample, rightSample), _mm_setr_pd(angularFactor, other.angularFactor));
-    const __m128 y = kqsp_sinToFloatPair(t);
+    const __m128 y = kqsp_sinOfProductToFloatPair(_mm_setr_pd(leftSample, rightSample),
+                                                  _mm_setr_pd(angularFactor, other.angularFactor));
     leftSample = lastOutput = _mm_cvtss_f32(y);
     rightSample = other.lastOutput = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
 }
