@@ -7,7 +7,7 @@ constexpr double kLowestFrequencyHz = 40.0;
 constexpr double kShapeRange = 2.0;
 } // namespace
 
-zunAM::zunAM() noexcept
+zunAM::zunAM() noexcept : zunDistortEngine(kTypeId)
 {
     oscillator.init();
 }

@@ -10,12 +10,13 @@ class zunDistort final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 3;
 
+    zunDistort() noexcept : zunDistortEngine(kTypeId) {}
+
     /// mix × sigmoid(drive × x) + (1 − mix) × x. Audio thread.
     float process(float x) noexcept override { return shaper.process(x); }
     void processBlock(float* samples, int count) noexcept override;
     /// Knob 1: wet share = value; knob 2: drive = 4 × value + 1.
     void setKnob(int knob, float value) noexcept override;
-    int typeId() const noexcept override { return kTypeId; }
 
     float getMix() const noexcept { return shaper.getMix(); }
     float getDrive() const noexcept { return shaper.getDrive(); }

@@ -20,8 +20,9 @@ class zunDistortEngine : public kqsp_block
 public:
     /// Maps a knob value 0..1 to the engine's setting; unused knob indices are ignored.
     virtual void setKnob(int knob, float value) noexcept = 0;
-    /// The engine type id 0..7, the row of the engine table.
-    virtual int typeId() const noexcept = 0;
+    /// The engine type id 0..7, the row of the engine table. Kept in the object rather than asked of a
+    /// virtual function: a "Warp" pair checks its partner's type at every sample.
+    int typeId() const noexcept { return engineTypeId; }
     /// count samples in place, in order, each exactly as process gives it: the frame runs a band's engine
     /// over a run of samples at once, one virtual call per run. Engines override it with a loop over their
     /// own process, which the compiler then inlines. Audio thread.
@@ -38,4 +39,11 @@ public:
         processBlock(&leftSample, 1);
         right.processBlock(&rightSample, 1);
     }
+
+protected:
+    /// Each engine class passes its own type id.
+    explicit zunDistortEngine(int typeId) noexcept : engineTypeId(typeId) {}
+
+private:
+    int engineTypeId;
 };

@@ -155,7 +155,7 @@ TEST(KqspSine, PolynomialStaysWithinFiveUlpsOfTheSine)
             const double t = center + range.halfWidth * unit(random);
             __m128d k;
             const double y = _mm_cvtsd_f64(kqsp_sine_detail::nearSine(_mm_set1_pd(t), _mm_set1_pd(1.0), k));
-            if (std::fabs(y) < std::fabs(_mm_cvtsd_f64(k)) * kqsp_sine_detail::kReductionDoubtPerQuadrant)
+            if (std::fabs(y) < std::fabs(_mm_cvtsd_f64(k)) * kqsp_sine_detail::kReductionDoubtPerMultiple)
                 continue;
             const long double want = sinl(static_cast<long double>(t));
             const double magnitude = std::fabs(static_cast<double>(want));
