@@ -7,6 +7,8 @@
 
 #include "dsp/kqsp_block.h"
 
+#include <xmmintrin.h>
+
 /// Knob indices of setKnob: knob 1 is index 0.
 enum zunEngineKnob : int
 {
@@ -43,6 +45,14 @@ public:
 protected:
     /// Each engine class passes its own type id.
     explicit zunDistortEngine(int typeId) noexcept : engineTypeId(typeId) {}
+
+    /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
+    /// (and again in the two idle lanes).
+    static __m128 pairLanes(float left, float right) noexcept { return _mm_setr_ps(left, right, left, right); }
+    /// The pair's two samples in lanes 0 and 1, the idle lanes 0.
+    static __m128 pairSamples(float left, float right) noexcept { return _mm_setr_ps(left, right, 0.0f, 0.0f); }
+    static float leftLane(__m128 y) noexcept { return _mm_cvtss_f32(y); }
+    static float rightLane(__m128 y) noexcept { return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))); }
 
 private:
     int engineTypeId;
