@@ -32,7 +32,9 @@ float kqsp_distort_cubic_sigmoid::process(float x) noexcept
 }
 
 // Every piece computed, the right one chosen per lane, so the data never steers a branch.
-__m128 kqsp_distort_cubic_sigmoid::shape(__m128 x, __m128 gain, __m128 wetShare, __m128 dryShare) noexcept
+namespace
+{
+[[gnu::always_inline]] inline __m128 shapeLanes(__m128 x, __m128 gain, __m128 wetShare, __m128 dryShare) noexcept
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
     const __m128 zero = _mm_setzero_ps();
@@ -50,6 +52,12 @@ __m128 kqsp_distort_cubic_sigmoid::shape(__m128 x, __m128 gain, __m128 wetShare,
     const __m128 out = _mm_add_ps(_mm_mul_ps(wetShare, wet), _mm_mul_ps(dryShare, x));
     return _mm_andnot_ps(_mm_cmpeq_ps(a, zero), out); // a = 0 gives exactly 0
 }
+} // namespace
+
+__m128 kqsp_distort_cubic_sigmoid::shape(__m128 x, __m128 gain, __m128 wetShare, __m128 dryShare) noexcept
+{
+    return shapeLanes(x, gain, wetShare, dryShare);
+}
 
 void kqsp_distort_cubic_sigmoid::processBlock(float* samples, int count) noexcept
 {
@@ -57,5 +65,5 @@ void kqsp_distort_cubic_sigmoid::processBlock(float* samples, int count) noexcep
     const float wetShare = mix;
     const __m128 wet = _mm_set1_ps(wetShare);
     const __m128 dry = _mm_set1_ps(1.0f - wetShare);
-    kqsp_forEachFour(samples, count, [&](__m128 x) { return shape(x, gain, wet, dry); });
+    kqsp_forEachFour(samples, count, [&](__m128 x) { return shapeLanes(x, gain, wet, dry); });
 }

@@ -25,7 +25,9 @@ float kqsp_distort_parabolic::process(float x) noexcept
 }
 
 // Every piece computed, the right one chosen per lane, so the data never steers a branch.
-__m128 kqsp_distort_parabolic::shape(__m128 x, __m128 gain) noexcept
+namespace
+{
+[[gnu::always_inline]] inline __m128 shapeLanes(__m128 x, __m128 gain) noexcept
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
     const __m128 zero = _mm_setzero_ps();
@@ -43,9 +45,15 @@ __m128 kqsp_distort_parabolic::shape(__m128 x, __m128 gain) noexcept
     out = select(_mm_cmpgt_ps(b, _mm_set1_ps(kParabolaEnd)), select(positive, one, _mm_xor_ps(one, sign)), out);
     return select(_mm_cmplt_ps(b, _mm_set1_ps(kLinearEnd)), _mm_mul_ps(two, a), out);
 }
+} // namespace
+
+__m128 kqsp_distort_parabolic::shape(__m128 x, __m128 gain) noexcept
+{
+    return shapeLanes(x, gain);
+}
 
 void kqsp_distort_parabolic::processBlock(float* samples, int count) noexcept
 {
     const __m128 gain = _mm_set1_ps(drive);
-    kqsp_forEachFour(samples, count, [&](__m128 x) { return shape(x, gain); });
+    kqsp_forEachFour(samples, count, [&](__m128 x) { return shapeLanes(x, gain); });
 }

@@ -11,11 +11,14 @@ inline void kqsp_forEachFour(float* samples, int count, Step step) noexcept
     int i = 0;
     for (; i + 4 <= count; i += 4)
         _mm_storeu_ps(samples + i, step(_mm_loadu_ps(samples + i)));
-    if (i == count) return;
-    alignas(16) float lanes[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (int k = 0; i + k < count; ++k)
-        lanes[k] = samples[i + k];
-    _mm_store_ps(lanes, step(_mm_load_ps(lanes)));
-    for (int k = 0; i + k < count; ++k)
-        samples[i + k] = lanes[k];
+    const int left = count - i;
+    if (left <= 0) return;
+    // Lane by lane, not a loop the compiler would turn into library copies.
+    float* tail = samples + i;
+    const __m128 x = _mm_setr_ps(tail[0], left > 1 ? tail[1] : 0.0f, left > 2 ? tail[2] : 0.0f, 0.0f);
+    alignas(16) float y[4];
+    _mm_store_ps(y, step(x));
+    tail[0] = y[0];
+    if (left > 1) tail[1] = y[1];
+    if (left > 2) tail[2] = y[2];
 }

@@ -52,6 +52,17 @@ protected:
     /// The pair's two samples in lanes 0 and 1, the idle lanes 0.
     static __m128 pairSamples(float left, float right) noexcept { return _mm_setr_ps(left, right, 0.0f, 0.0f); }
     static float leftLane(__m128 y) noexcept { return _mm_cvtss_f32(y); }
+
+    /// processPair for an engine with state of its own: with an engine of the same type on the right, each
+    /// sample through its engine's process called directly (no virtual call, no loop). Audio thread.
+    template <typename Engine>
+    static void processPairDirectly(Engine& left, zunDistortEngine& right, float& leftSample,
+                                    float& rightSample) noexcept
+    {
+        if (right.typeId() != Engine::kTypeId) return left.zunDistortEngine::processPair(right, leftSample, rightSample);
+        leftSample = left.Engine::process(leftSample);
+        rightSample = static_cast<Engine&>(right).Engine::process(rightSample);
+    }
     static float rightLane(__m128 y) noexcept { return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))); }
 
 private:

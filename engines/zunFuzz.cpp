@@ -42,7 +42,7 @@ void zunFuzz::setKnob(int knob, float value) noexcept
 // Four samples per step: the drive and the table position in double pairs, the limits chosen per lane
 // (no data-dependent branch), then the interpolation between the looked-up entries. The drive and level
 // pairs hold lanes 0 and 1 (and again 2 and 3).
-__m128 zunFuzz::shape(__m128 x, __m128d drive, __m128d levelLanes) noexcept
+[[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 x, __m128d drive, __m128d levelLanes) noexcept
 {
     const __m128d scale = _mm_set1_pd(kTableScale);
     const __m128d centre = _mm_set1_pd(kTableCentre);
@@ -66,14 +66,13 @@ __m128 zunFuzz::shape(__m128 x, __m128d drive, __m128d levelLanes) noexcept
     const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
     alignas(16) int32_t entry[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(entry), index);
-    alignas(16) float lowerEntry[4], upperEntry[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        lowerEntry[k] = zunFuzzTable[entry[k]];
-        upperEntry[k] = zunFuzzTable[entry[k] < kLastEntry ? entry[k] + 1 : kLastEntry];
-    }
-    const __m128 below = _mm_load_ps(lowerEntry);
-    const __m128 above = _mm_load_ps(upperEntry);
+    // Gathered into registers: one vector load from four scalar stores could not be forwarded and would
+    // wait for the stores, a delay that a pair of channels at 1-frame blocks has nothing to overlap with.
+    const auto upper = [](int32_t e) { return e < kLastEntry ? e + 1 : kLastEntry; };
+    const __m128 below =
+        _mm_setr_ps(zunFuzzTable[entry[0]], zunFuzzTable[entry[1]], zunFuzzTable[entry[2]], zunFuzzTable[entry[3]]);
+    const __m128 above = _mm_setr_ps(zunFuzzTable[upper(entry[0])], zunFuzzTable[upper(entry[1])],
+                                     zunFuzzTable[upper(entry[2])], zunFuzzTable[upper(entry[3])]);
     const auto curve = [&](__m128d fd, __m128d t0, __m128d t1)
     { return _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fd), t0), _mm_mul_pd(fd, t1)), levelLanes); };
     return toFloats(curve(lowHalf(f), lowHalf(below), lowHalf(above)),
