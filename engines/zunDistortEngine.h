@@ -38,13 +38,20 @@ public:
     /// "Warp" takes both sines in one step. Audio thread.
     virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
     {
-        processBlock(&leftSample, 1);
-        right.processBlock(&rightSample, 1);
+        processApart(right, leftSample, rightSample);
     }
 
 protected:
     /// Each engine class passes its own type id.
     explicit zunDistortEngine(int typeId) noexcept : engineTypeId(typeId) {}
+
+    /// The pair one engine after the other, each through its processBlock: the form for two engines of
+    /// different types. Out of line, so that the pair forms, which end in it, need no stack frame.
+    [[gnu::noinline]] void processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+    {
+        processBlock(&leftSample, 1);
+        right.processBlock(&rightSample, 1);
+    }
 
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
     /// (and again in the two idle lanes).
@@ -59,7 +66,7 @@ protected:
     static void processPairDirectly(Engine& left, zunDistortEngine& right, float& leftSample,
                                     float& rightSample) noexcept
     {
-        if (right.typeId() != Engine::kTypeId) return left.zunDistortEngine::processPair(right, leftSample, rightSample);
+        if (right.typeId() != Engine::kTypeId) return left.processApart(right, leftSample, rightSample);
         leftSample = left.Engine::process(leftSample);
         rightSample = static_cast<Engine&>(right).Engine::process(rightSample);
     }

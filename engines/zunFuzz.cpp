@@ -95,7 +95,7 @@ void zunFuzz::processBlock(float* samples, int count) noexcept
 
 void zunFuzz::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
 {
-    if (right.typeId() != kTypeId) return zunDistortEngine::processPair(right, leftSample, rightSample);
+    if (right.typeId() != kTypeId) return processApart(right, leftSample, rightSample);
     auto& other = static_cast<zunFuzz&>(right);
     const __m128 y = shape(pairSamples(leftSample, rightSample), _mm_setr_pd(drive(), other.drive()),
                            _mm_setr_pd(static_cast<double>(level), static_cast<double>(other.level)));
