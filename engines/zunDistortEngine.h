@@ -36,22 +36,16 @@ public:
     /// One sample through this engine and one through right (the same band's engine of the other
     /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
     /// "Warp" takes both sines in one step. Audio thread.
-    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
-    {
-        processApart(right, leftSample, rightSample);
-    }
+    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept;
 
 protected:
     /// Each engine class passes its own type id.
     explicit zunDistortEngine(int typeId) noexcept : engineTypeId(typeId) {}
 
     /// The pair one engine after the other, each through its processBlock: the form for two engines of
-    /// different types. Out of line, so that the pair forms, which end in it, need no stack frame.
-    [[gnu::noinline]] void processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
-    {
-        processBlock(&leftSample, 1);
-        right.processBlock(&rightSample, 1);
-    }
+    /// different types. Out of line (as is the default processPair, so the frame's call site stays a
+    /// plain virtual call), and the pair forms end in it, so they need no stack frame.
+    void processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept;
 
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
     /// (and again in the two idle lanes).

@@ -1,0 +1,12 @@
+#include "engines/zunDistortEngine.h"
+
+void zunDistortEngine::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+{
+    processApart(right, leftSample, rightSample);
+}
+
+void zunDistortEngine::processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+{
+    processBlock(&leftSample, 1);
+    right.processBlock(&rightSample, 1);
+}
