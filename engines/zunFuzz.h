@@ -25,11 +25,13 @@ public:
     float getAmount() const noexcept { return amount; }
 
 private:
-    static __m128 shape(__m128 x, __m128d drive, __m128d levelLanes) noexcept;
+    template <int lanes>
+    static __m128 shape(__m128 x, __m128d drive) noexcept;
     /// The input multiplier 1 + amount × 10π, in double.
     double drive() const noexcept;
 
     kqsp_relaxed<float> amount = 0.0f;
-    float level = 1.0f;
+    /// The output multiplier; no operation changes it.
+    static constexpr double kLevel = 1.0;
     float lastOutput = 0.0f;
 };
