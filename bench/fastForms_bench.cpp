@@ -64,8 +64,8 @@ void SinePairToFloatChained(benchmark::State& state)
     __m128 y = _mm_setzero_ps();
     for (auto _ : state)
         for (int i = 0; i < kBlock; i += 2)
-            y = kqsp_sinToFloatPair(_mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(y), _mm_setr_pd(in[i], in[i + 1])),
-                                               _mm_set1_pd(28.27)));
+            y = kqsp_sinToFloatPair(
+                _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(y), _mm_setr_pd(in[i], in[i + 1])), _mm_set1_pd(28.27)));
     benchmark::DoNotOptimize(y);
     perSample(state);
 }

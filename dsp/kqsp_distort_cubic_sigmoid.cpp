@@ -34,7 +34,8 @@ float kqsp_distort_cubic_sigmoid::process(float x) noexcept
 // Every piece computed, the right one chosen per lane, so the data never steers a branch.
 namespace
 {
-[[gnu::always_inline]] inline __m128 shapeLanes(__m128 x, __m128 gain, __m128 wetShare, __m128 dryShare) noexcept
+[[gnu::always_inline]] inline __m128 shapeLanes(__m128 x, __m128 gain, __m128 wetShare,
+                                                __m128 dryShare) noexcept
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
     const __m128 zero = _mm_setzero_ps();
@@ -47,7 +48,8 @@ namespace
     const __m128 d = _mm_sub_ps(b, _mm_set1_ps(kUpperCentre));
     __m128 s = _mm_add_ps(_mm_mul_ps(factor, _mm_mul_ps(_mm_mul_ps(d, d), d)), one);
     s = select(_mm_cmpgt_ps(b, _mm_set1_ps(kSaturationStart)), one, s);
-    s = select(_mm_cmplt_ps(b, _mm_set1_ps(kLowerPieceEnd)), _mm_mul_ps(factor, _mm_mul_ps(_mm_mul_ps(b, b), b)), s);
+    s = select(_mm_cmplt_ps(b, _mm_set1_ps(kLowerPieceEnd)),
+               _mm_mul_ps(factor, _mm_mul_ps(_mm_mul_ps(b, b), b)), s);
     const __m128 wet = select(_mm_cmpgt_ps(a, zero), s, _mm_xor_ps(s, sign));
     const __m128 out = _mm_add_ps(_mm_mul_ps(wetShare, wet), _mm_mul_ps(dryShare, x));
     return _mm_andnot_ps(_mm_cmpeq_ps(a, zero), out); // a = 0 gives exactly 0

@@ -42,7 +42,8 @@ namespace
     const __m128 d = _mm_sub_ps(two, _mm_mul_ps(three, b));
     const __m128 y = _mm_div_ps(_mm_sub_ps(three, _mm_mul_ps(d, d)), three);
     __m128 out = select(positive, y, _mm_xor_ps(y, sign));
-    out = select(_mm_cmpgt_ps(b, _mm_set1_ps(kParabolaEnd)), select(positive, one, _mm_xor_ps(one, sign)), out);
+    out =
+        select(_mm_cmpgt_ps(b, _mm_set1_ps(kParabolaEnd)), select(positive, one, _mm_xor_ps(one, sign)), out);
     return select(_mm_cmplt_ps(b, _mm_set1_ps(kLinearEnd)), _mm_mul_ps(two, a), out);
 }
 } // namespace

@@ -5,8 +5,7 @@
 
 #include <xmmintrin.h>
 
-template <typename Step>
-inline void kqsp_forEachFour(float* samples, int count, Step step) noexcept
+template <typename Step> inline void kqsp_forEachFour(float* samples, int count, Step step) noexcept
 {
     int i = 0;
     for (; i + 4 <= count; i += 4)

@@ -97,7 +97,8 @@ inline __m128d nearSine(__m128d x, __m128d factor, __m128d& k) noexcept
     const __m128d t = _mm_mul_pd(x, factor);
     // Near a half-integer the two products may round k to different sides of it; r then lies a few ulps
     // outside pi/4, where the polynomials are as accurate.
-    const __m128d shifted = _mm_add_pd(_mm_mul_pd(x, _mm_mul_pd(factor, load(c.twoOverPi))), load(c.roundMagic));
+    const __m128d shifted =
+        _mm_add_pd(_mm_mul_pd(x, _mm_mul_pd(factor, load(c.twoOverPi))), load(c.roundMagic));
     k = _mm_sub_pd(shifted, load(c.roundMagic));
     const __m128d r = _mm_sub_pd(_mm_sub_pd(t, _mm_mul_pd(k, load(c.halfPi1))),
                                  _mm_add_pd(_mm_mul_pd(k, load(c.halfPi2)), _mm_mul_pd(k, load(c.halfPi3))));
@@ -116,7 +117,8 @@ inline __m128d nearSine(__m128d x, __m128d factor, __m128d& k) noexcept
     const Pair* d = row.coefficient;
     const __m128d a0 = _mm_add_pd(load(d[0]), _mm_mul_pd(load(d[1]), z));
     const __m128d a1 = _mm_add_pd(load(d[2]), _mm_mul_pd(load(d[3]), z));
-    const __m128d a2 = _mm_add_pd(_mm_add_pd(load(d[4]), _mm_mul_pd(load(d[5]), z)), _mm_mul_pd(load(d[6]), z2));
+    const __m128d a2 =
+        _mm_add_pd(_mm_add_pd(load(d[4]), _mm_mul_pd(load(d[5]), z)), _mm_mul_pd(load(d[6]), z2));
     // The small terms first, then one addition to m.
     const __m128d s = _mm_add_pd(_mm_add_pd(_mm_mul_pd(w, a0), _mm_mul_pd(w2, a1)), _mm_mul_pd(w4, a2));
     const __m128d y = _mm_add_pd(m, s);
@@ -135,9 +137,11 @@ inline int doubtfulLanes(__m128d y, __m128d k) noexcept
     const __m128d nearZero =
         _mm_cmplt_pd(_mm_andnot_pd(load(c.signBit), y), _mm_mul_pd(magnitudeK, load(c.reductionDoubt)));
     // Within the window the low bits, moved by the offset, fall at the bottom of the signed range.
-    const __m128i moved = _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(y), load(c.lowBits)), load(c.windowOffset));
+    const __m128i moved =
+        _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(y), load(c.lowBits)), load(c.windowOffset));
     const __m128i rounding = _mm_cmpgt_epi32(load(c.windowEnd), moved);
-    return _mm_movemask_ps(_mm_or_ps(_mm_castpd_ps(_mm_or_pd(outside, nearZero)), _mm_castsi128_ps(rounding)));
+    return _mm_movemask_ps(
+        _mm_or_ps(_mm_castpd_ps(_mm_or_pd(outside, nearZero)), _mm_castsi128_ps(rounding)));
 }
 } // namespace kqsp_sine_detail
 

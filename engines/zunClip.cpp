@@ -35,7 +35,8 @@ void zunClip::setKnob(int knob, float value) noexcept
 }
 
 // gain × x limited per lane, the limits chosen by masks, so the data never steers a branch.
-[[gnu::always_inline]] inline __m128 zunClip::limit(__m128 x, __m128 gainLanes, __m128 lower, __m128 upper) noexcept
+[[gnu::always_inline]] inline __m128 zunClip::limit(__m128 x, __m128 gainLanes, __m128 lower,
+                                                    __m128 upper) noexcept
 {
     const auto select = [](__m128 mask, __m128 yes, __m128 no)
     { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };

@@ -35,7 +35,8 @@ public:
     }
     /// One sample through this engine and one through right (the same band's engine of the other
     /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
-    /// "Warp" takes both sines in one step. Audio thread.
+    /// Engines override it to take a pair of their own type in one step ("Warp": both sines at once).
+    /// Audio thread.
     virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept;
 
 protected:
@@ -49,10 +50,20 @@ protected:
 
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
     /// (and again in the two idle lanes).
-    static __m128 pairLanes(float left, float right) noexcept { return _mm_setr_ps(left, right, left, right); }
+    static __m128 pairLanes(float left, float right) noexcept
+    {
+        return _mm_setr_ps(left, right, left, right);
+    }
     /// The pair's two samples in lanes 0 and 1, the idle lanes 0.
-    static __m128 pairSamples(float left, float right) noexcept { return _mm_setr_ps(left, right, 0.0f, 0.0f); }
+    static __m128 pairSamples(float left, float right) noexcept
+    {
+        return _mm_setr_ps(left, right, 0.0f, 0.0f);
+    }
     static float leftLane(__m128 y) noexcept { return _mm_cvtss_f32(y); }
+    static float rightLane(__m128 y) noexcept
+    {
+        return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
 
     /// processPair for an engine with state of its own: with an engine of the same type on the right, each
     /// sample through its engine's process called directly (no virtual call, no loop). Audio thread.
@@ -64,7 +75,6 @@ protected:
         leftSample = left.Engine::process(leftSample);
         rightSample = static_cast<Engine&>(right).Engine::process(rightSample);
     }
-    static float rightLane(__m128 y) noexcept { return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))); }
 
 private:
     int engineTypeId;

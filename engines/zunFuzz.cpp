@@ -43,8 +43,7 @@ void zunFuzz::setKnob(int knob, float value) noexcept
 // pairs, the limits chosen per lane (no data-dependent branch), then the interpolation between the
 // looked-up entries. The drive pair holds lanes 0 and 1 (and again 2 and 3). The level is 1, so its
 // product is left out.
-template <int lanes>
-[[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 x, __m128d drive) noexcept
+template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 x, __m128d drive) noexcept
 {
     static_assert(lanes == 2 || lanes == 4);
     static_assert(kLevel == 1.0);
@@ -71,8 +70,8 @@ template <int lanes>
     // Above +1, below -1, not a number (which would index far outside the table).
     a = select(_mm_cmpgt_ps(a, upperLimit), upperLimit,
                select(_mm_cmplt_ps(a, lowerLimit), lowerLimit, _mm_and_ps(_mm_cmpord_ps(a, a), a)));
-    const __m128 p =
-        inDouble([&](__m128d ad, __m128d, __m128d) { return _mm_add_pd(_mm_mul_pd(ad, scale), centre); }, a, a, a);
+    const __m128 p = inDouble(
+        [&](__m128d ad, __m128d, __m128d) { return _mm_add_pd(_mm_mul_pd(ad, scale), centre); }, a, a, a);
     const __m128i index = _mm_cvttps_epi32(p);
     const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
     alignas(16) int32_t entry[4];
@@ -85,8 +84,8 @@ template <int lanes>
         if constexpr (lanes == 2)
             return _mm_setr_ps(zunFuzzTable[at(entry[0])], zunFuzzTable[at(entry[1])], 0.0f, 0.0f);
         else
-            return _mm_setr_ps(zunFuzzTable[at(entry[0])], zunFuzzTable[at(entry[1])], zunFuzzTable[at(entry[2])],
-                               zunFuzzTable[at(entry[3])]);
+            return _mm_setr_ps(zunFuzzTable[at(entry[0])], zunFuzzTable[at(entry[1])],
+                               zunFuzzTable[at(entry[2])], zunFuzzTable[at(entry[3])]);
     };
     const __m128 below = gather([](int32_t e) { return e; });
     const __m128 above = gather(upper);

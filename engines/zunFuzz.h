@@ -25,8 +25,7 @@ public:
     float getAmount() const noexcept { return amount; }
 
 private:
-    template <int lanes>
-    static __m128 shape(__m128 x, __m128d drive) noexcept;
+    template <int lanes> static __m128 shape(__m128 x, __m128d drive) noexcept;
     /// The input multiplier 1 + amount × 10π, in double.
     double drive() const noexcept;
 

@@ -30,8 +30,7 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
         _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i),
                          _mm_castps_si128(kqsp_sinOfProductToFloatPair(x, factor)));
     }
-    if (i < count)
-        samples[i] = _mm_cvtss_f32(kqsp_sinOfProductToFloatPair(_mm_set1_pd(samples[i]), factor));
+    if (i < count) samples[i] = _mm_cvtss_f32(kqsp_sinOfProductToFloatPair(_mm_set1_pd(samples[i]), factor));
     lastOutput = samples[count - 1];
 }
 

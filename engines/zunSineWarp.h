@@ -30,8 +30,8 @@ private:
     void storePair(zunSineWarp& other, float& leftSample, float& rightSample, __m128 y) noexcept;
     /// The same after the library has decided the doubtful lanes; rarely needed, so out of line.
     [[gnu::noinline, gnu::cold]] void storePairFromLibrary(zunSineWarp& other, float& leftSample,
-                                                          float& rightSample, __m128d y, __m128d x,
-                                                          __m128d factor, int doubtful) noexcept;
+                                                           float& rightSample, __m128d y, __m128d x,
+                                                           __m128d factor, int doubtful) noexcept;
 
     static constexpr double kTwoPi = 6.283185307179586476925;
 

@@ -138,10 +138,8 @@ TEST(KqspSine, PolynomialStaysWithinFiveUlpsOfTheSine)
         double step; // the centre moves by this between arguments (0: fixed)
     };
     const Range ranges[] = {
-        {"within pi/4", 0.0, M_PI / 4, 0.0},
-        {"around pi/4, the polynomials' edge", M_PI / 4, 1e-6, 0.0},
-        {"the band range", 0.0, 40.0, 0.0},
-        {"odd multiples of pi/4 up to 2^19", M_PI / 4, 1e-9, M_PI / 2},
+        {"within pi/4", 0.0, M_PI / 4, 0.0}, {"around pi/4, the polynomials' edge", M_PI / 4, 1e-6, 0.0},
+        {"the band range", 0.0, 40.0, 0.0},  {"odd multiples of pi/4 up to 2^19", M_PI / 4, 1e-9, M_PI / 2},
         {"up to 2^19", 0.0, 524288.0, 0.0},
     };
     std::mt19937_64 random(11);
