@@ -1,10 +1,5 @@
 #include "engines/zunDistortEngine.h"
 
-void zunDistortEngine::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
-{
-    processApart(right, leftSample, rightSample);
-}
-
 void zunDistortEngine::processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
 {
     processBlock(&leftSample, 1);

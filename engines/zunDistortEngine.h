@@ -37,15 +37,18 @@ public:
     /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
     /// Engines override it to take a pair of their own type in one step ("Warp": both sines at once).
     /// Audio thread.
-    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept;
+    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+    {
+        processBlock(&leftSample, 1);
+        right.processBlock(&rightSample, 1);
+    }
 
 protected:
     /// Each engine class passes its own type id.
     explicit zunDistortEngine(int typeId) noexcept : engineTypeId(typeId) {}
 
     /// The pair one engine after the other, each through its processBlock: the form for two engines of
-    /// different types. Out of line (as is the default processPair, so the frame's call site stays a
-    /// plain virtual call), and the pair forms end in it, so they need no stack frame.
+    /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
     void processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept;
 
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
