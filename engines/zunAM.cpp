@@ -7,7 +7,7 @@ constexpr double kLowestFrequencyHz = 40.0;
 constexpr double kShapeRange = 2.0;
 } // namespace
 
-zunAM::zunAM() noexcept : zunDistortEngine(kTypeId)
+zunAM::zunAM() noexcept
 {
     oscillator.init();
 }

@@ -23,6 +23,7 @@ public:
     void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
     /// Knob 1: amount; knob 2: oscillator 800 × value + 40 Hz; knob 3: shape gain 2 × value + 1.
     void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
 
     const kqsp_osc& getOscillator() const noexcept { return oscillator; }
     float getShapeGain() const noexcept { return shapeGain; }

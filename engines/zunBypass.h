@@ -8,10 +8,10 @@ class zunBypass final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 0;
 
-    zunBypass() noexcept : zunDistortEngine(kTypeId) {}
 
     /// Returns x unchanged. Audio thread.
     float process(float x) noexcept override { return x; }
     void processBlock(float*, int) noexcept override {}
     void setKnob(int, float) noexcept override {}
+    int typeId() const noexcept override { return kTypeId; }
 };

@@ -56,7 +56,7 @@ void zunClip::processBlock(float* samples, int count) noexcept
 
 void zunClip::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
 {
-    if (right.typeId() != kTypeId) return processApart(right, leftSample, rightSample);
+    if (!isA<zunClip>(right)) return processApart(right, leftSample, rightSample);
     auto& other = static_cast<zunClip&>(right);
     const __m128 y = limit(pairSamples(leftSample, rightSample), pairLanes(gain, other.gain),
                            pairLanes(lowerLimit, other.lowerLimit), pairLanes(upperLimit, other.upperLimit));

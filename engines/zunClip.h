@@ -10,7 +10,6 @@ class zunClip final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 4;
 
-    zunClip() noexcept : zunDistortEngine(kTypeId) {}
 
     /// gain × x limited to lower … upper. Audio thread.
     float process(float x) noexcept override;
@@ -19,6 +18,7 @@ public:
     void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
     /// Knob 1: gain = 9 × value + 1; knob 2: lower limit = −value; knob 3: upper limit = value.
     void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
 
     float getGain() const noexcept { return gain; }
     float getLowerLimit() const noexcept { return lowerLimit; }

@@ -14,7 +14,6 @@ class zunDegrade final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 6;
 
-    zunDegrade() noexcept : zunDistortEngine(kTypeId) {}
 
     /// One held, truncated and bit-errored sample. Audio thread.
     float process(float x) noexcept override;
@@ -24,6 +23,7 @@ public:
     /// Knob 1: rate = 1 − value × 0.99 and restarts the hold phase; knob 2: bits cleared; knob 3: error
     /// period = 100 × value.
     void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
 
     /// The held sample × 2^23 as a 32-bit integer, truncated toward zero; saturated outside ±256 and 0
     /// for not-a-number, where a plain conversion would be undefined.

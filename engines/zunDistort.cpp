@@ -22,7 +22,7 @@ void zunDistort::processBlock(float* samples, int count) noexcept
 
 void zunDistort::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
 {
-    if (right.typeId() != kTypeId) return processApart(right, leftSample, rightSample);
+    if (!isA<zunDistort>(right)) return processApart(right, leftSample, rightSample);
     const auto& other = static_cast<const zunDistort&>(right);
     const float leftWet = shaper.getMix(), rightWet = other.shaper.getMix();
     const __m128 y = kqsp_distort_cubic_sigmoid::shape(

@@ -10,7 +10,6 @@ class zunDistort final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 3;
 
-    zunDistort() noexcept : zunDistortEngine(kTypeId) {}
 
     /// mix × sigmoid(drive × x) + (1 − mix) × x. Audio thread.
     float process(float x) noexcept override { return shaper.process(x); }
@@ -19,6 +18,7 @@ public:
     void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
     /// Knob 1: wet share = value; knob 2: drive = 4 × value + 1.
     void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
 
     float getMix() const noexcept { return shaper.getMix(); }
     float getDrive() const noexcept { return shaper.getDrive(); }

@@ -7,6 +7,7 @@
 
 #include "dsp/kqsp_block.h"
 
+#include <typeinfo>
 #include <xmmintrin.h>
 
 /// Knob indices of setKnob: knob 1 is index 0.
@@ -22,9 +23,8 @@ class zunDistortEngine : public kqsp_block
 public:
     /// Maps a knob value 0..1 to the engine's setting; unused knob indices are ignored.
     virtual void setKnob(int knob, float value) noexcept = 0;
-    /// The engine type id 0..7, the row of the engine table. Kept in the object rather than asked of a
-    /// virtual function: a "Warp" pair checks its partner's type at every sample.
-    int typeId() const noexcept { return engineTypeId; }
+    /// The engine type id 0..7, the row of the engine table.
+    virtual int typeId() const noexcept = 0;
     /// count samples in place, in order, each exactly as process gives it: the frame runs a band's engine
     /// over a run of samples at once, one virtual call per run. Engines override it with a loop over their
     /// own process, which the compiler then inlines. Audio thread.
@@ -44,8 +44,13 @@ public:
     }
 
 protected:
-    /// Each engine class passes its own type id.
-    explicit zunDistortEngine(int typeId) noexcept : engineTypeId(typeId) {}
+    /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at
+    /// every sample, and comparing the type records read through the object's vtable takes no call,
+    /// where asking typeId would be an indirect call on the sample's dependency chain.
+    template <typename Engine> static bool isA(const zunDistortEngine& other) noexcept
+    {
+        return typeid(other) == typeid(Engine);
+    }
 
     /// The pair one engine after the other, each through its processBlock: the form for two engines of
     /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
@@ -74,11 +79,8 @@ protected:
     static void processPairDirectly(Engine& left, zunDistortEngine& right, float& leftSample,
                                     float& rightSample) noexcept
     {
-        if (right.typeId() != Engine::kTypeId) return left.processApart(right, leftSample, rightSample);
+        if (!isA<Engine>(right)) return left.processApart(right, leftSample, rightSample);
         leftSample = left.Engine::process(leftSample);
         rightSample = static_cast<Engine&>(right).Engine::process(rightSample);
     }
-
-private:
-    int engineTypeId;
 };

@@ -109,7 +109,7 @@ void zunFuzz::processBlock(float* samples, int count) noexcept
 
 void zunFuzz::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
 {
-    if (right.typeId() != kTypeId) return processApart(right, leftSample, rightSample);
+    if (!isA<zunFuzz>(right)) return processApart(right, leftSample, rightSample);
     auto& other = static_cast<zunFuzz&>(right);
     const __m128 y = shape<2>(pairSamples(leftSample, rightSample), _mm_setr_pd(drive(), other.drive()));
     leftSample = lastOutput = leftLane(y);

@@ -12,7 +12,6 @@ class zunFuzz final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 1;
 
-    zunFuzz() noexcept : zunDistortEngine(kTypeId) {}
 
     /// The curve at the driven and limited input, times the level. Audio thread.
     float process(float x) noexcept override;
@@ -21,6 +20,7 @@ public:
     void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
     /// Knob 1: amount 0..1.
     void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
 
     float getAmount() const noexcept { return amount; }
 

@@ -13,7 +13,7 @@ void zunSaturate::processBlock(float* samples, int count) noexcept
 
 void zunSaturate::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
 {
-    if (right.typeId() != kTypeId) return processApart(right, leftSample, rightSample);
+    if (!isA<zunSaturate>(right)) return processApart(right, leftSample, rightSample);
     const auto& other = static_cast<const zunSaturate&>(right);
     const __m128 y = kqsp_distort_parabolic::shape(pairSamples(leftSample, rightSample),
                                                    pairLanes(shaper.getDrive(), other.shaper.getDrive()));

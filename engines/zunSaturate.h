@@ -10,7 +10,6 @@ class zunSaturate final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 2;
 
-    zunSaturate() noexcept : zunDistortEngine(kTypeId) {}
 
     /// Soft clip of drive × x. Audio thread.
     float process(float x) noexcept override { return shaper.process(x); }
@@ -19,6 +18,7 @@ public:
     void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
     /// Knob 1: drive = 15 × value + 1.5.
     void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
 
     float getDrive() const noexcept { return shaper.getDrive(); }
 

@@ -36,7 +36,7 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
 
 void zunSineWarp::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
 {
-    if (right.typeId() != kTypeId) return processApart(right, leftSample, rightSample);
+    if (!isA<zunSineWarp>(right)) return processApart(right, leftSample, rightSample);
     auto& other = static_cast<zunSineWarp&>(right);
     const __m128d x = _mm_setr_pd(leftSample, rightSample);
     const __m128d factor = _mm_setr_pd(angularFactor, other.angularFactor);

@@ -12,7 +12,6 @@ class zunSineWarp final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 5;
 
-    zunSineWarp() noexcept : zunDistortEngine(kTypeId) {}
 
     /// sin(x × 2πk) in double, rounded to a float. Audio thread.
     float process(float x) noexcept override;
@@ -21,6 +20,7 @@ public:
     void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
     /// Knob 1: k = 4 × value + 0.5.
     void setKnob(int knob, float value) noexcept override;
+    int typeId() const noexcept override { return kTypeId; }
 
     float getCycles() const noexcept { return cycles; }
     double getAngularFactor() const noexcept { return angularFactor; }
