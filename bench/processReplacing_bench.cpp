@@ -1,6 +1,7 @@
 // The whole processReplacing of one instance at 44100 Hz: "Multi Init", the most expensive factory
-// program, a "Series" program, and the same in 1-frame blocks and in mono. Counters: ns per frame and
-// the multiple of real time. BM_EveryProgram measures all 64, to find the most expensive one again.
+// program, a "Series" program, "Multi Init" in 1-frame blocks, and "Multi Init" and "Warp Factor" in
+// mono. Counters: ns per frame and the multiple of real time. BM_EveryProgram measures all 64, to find
+// the most expensive one again.
 
 #include "params/zunFactoryPrograms.h"
 #include "shell/Ferrovox.h"
@@ -19,6 +20,7 @@ constexpr int kBlockFrames = 512;
 constexpr int kMultiInit = 0;
 constexpr int kMostExpensive = 37; // "Series - Superwarp", by BM_EveryProgram
 constexpr int kSeriesProgram = 38; // "Series - Triple Ring"
+constexpr int kWarpFactor = 22;    // "Warp" in every band, compressing: the heaviest with the one above
 
 intptr_t versionOnlyHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
@@ -91,6 +93,10 @@ void BM_MultiInitMono(benchmark::State& state)
 {
     runProgram(state, kMultiInit, kBlockFrames, monoHost);
 }
+void BM_WarpFactorMono(benchmark::State& state)
+{
+    runProgram(state, kWarpFactor, kBlockFrames, monoHost);
+}
 void BM_EveryProgram(benchmark::State& state)
 {
     const int program = static_cast<int>(state.range(0));
@@ -104,4 +110,5 @@ BENCHMARK(BM_MostExpensiveProgram);
 BENCHMARK(BM_SeriesProgram);
 BENCHMARK(BM_MultiInitOneFrameBlocks);
 BENCHMARK(BM_MultiInitMono);
+BENCHMARK(BM_WarpFactorMono);
 BENCHMARK(BM_EveryProgram)->DenseRange(0, kNumFactoryPrograms - 1);

@@ -3,7 +3,8 @@
 // both channels' crossover paths in one step. Each lane performs exactly the scalar recursion of
 // kqsp_filter_rbj::process, with the operations in the same order, so every lane's output and state are
 // bit-identical to the section's own. The lanes take coefficients and state from the sections and hand
-// the state back. Audio thread.
+// the state back. The recursion never reads a section's two-ago output y2, so the lanes do not carry it:
+// handed back, a section keeps the y2 it had. Audio thread.
 
 #include "dsp/kqsp_filter_rbj.h"
 
@@ -24,7 +25,6 @@ public:
         x2 = pick(lanes, &kqsp_filter_rbj::Lane::x2);
         y0 = pick(lanes, &kqsp_filter_rbj::Lane::y0);
         y1 = pick(lanes, &kqsp_filter_rbj::Lane::y1);
-        y2 = pick(lanes, &kqsp_filter_rbj::Lane::y2);
         offset = pick(lanes, &kqsp_filter_rbj::Lane::offset);
         takeCoefficients(lanes);
     }
@@ -35,13 +35,12 @@ public:
     /// Hands the delay lines and offsets of the first `used` lanes back to their sections.
     void store(const Sections& sections, int used = kLanes) const noexcept
     {
-        alignas(16) float v[6][kLanes];
+        alignas(16) float v[5][kLanes];
         _mm_store_ps(v[0], x1);
         _mm_store_ps(v[1], x2);
         _mm_store_ps(v[2], y0);
         _mm_store_ps(v[3], y1);
-        _mm_store_ps(v[4], y2);
-        _mm_store_ps(v[5], offset);
+        _mm_store_ps(v[4], offset);
         for (int i = 0; i < used; ++i)
         {
             kqsp_filter_rbj::Lane lane = sections[i]->getLane();
@@ -49,8 +48,7 @@ public:
             lane.x2 = v[1][i];
             lane.y0 = v[2][i];
             lane.y1 = v[3][i];
-            lane.y2 = v[4][i];
-            lane.offset = v[5][i];
+            lane.offset = v[4][i];
             sections[i]->setLane(lane);
         }
     }
@@ -65,9 +63,52 @@ public:
         x2 = blend(before.x2, x2);
         y0 = blend(before.y0, y0);
         y1 = blend(before.y1, y1);
-        y2 = blend(before.y2, y2);
         offset = blend(before.offset, offset);
     }
+
+    /// One channel's whole cascade in one set, for the mono form: lanes 0 and 1 are lanes 0 and 1 of
+    /// `first` (the first stage's high and low path), lanes 2 and 3 lanes 0 and 1 of `second` (the
+    /// second stage's). processCascade then runs the second stage one sample behind the first.
+    static kqsp_biquad_lanes cascade(const kqsp_biquad_lanes& first, const kqsp_biquad_lanes& second) noexcept
+    {
+        kqsp_biquad_lanes c;
+        c.b0 = _mm_movelh_ps(first.b0, second.b0);
+        c.b1 = _mm_movelh_ps(first.b1, second.b1);
+        c.b2 = _mm_movelh_ps(first.b2, second.b2);
+        c.a1 = _mm_movelh_ps(first.a1, second.a1);
+        c.a2 = _mm_movelh_ps(first.a2, second.a2);
+        c.x1 = _mm_movelh_ps(first.x1, second.x1);
+        c.x2 = _mm_movelh_ps(first.x2, second.x2);
+        c.y0 = _mm_movelh_ps(first.y0, second.y0);
+        c.y1 = _mm_movelh_ps(first.y1, second.y1);
+        c.offset = _mm_movelh_ps(first.offset, second.offset);
+        return c;
+    }
+
+    /// Hands a cascade's running state back to lanes 0 and 1 of the two stage sets it was made of; their
+    /// lanes 2 and 3 (the other channel) and all coefficients stay.
+    void uncascade(kqsp_biquad_lanes& first, kqsp_biquad_lanes& second) const noexcept
+    {
+        // [this 0, this 1, first 2, first 3] and [this 2, this 3, second 2, second 3].
+        const auto low = [](__m128 mine, __m128 theirs)
+        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 1, 0)); };
+        const auto high = [](__m128 mine, __m128 theirs) { return _mm_movehl_ps(theirs, mine); };
+        first.x1 = low(x1, first.x1);
+        first.x2 = low(x2, first.x2);
+        first.y0 = low(y0, first.y0);
+        first.y1 = low(y1, first.y1);
+        first.offset = low(offset, first.offset);
+        second.x1 = high(x1, second.x1);
+        second.x2 = high(x2, second.x2);
+        second.y0 = high(y0, second.y0);
+        second.y1 = high(y1, second.y1);
+        second.offset = high(offset, second.offset);
+    }
+
+    /// One step of a cascade: lanes 0 and 1 take the broadcast input x, lanes 2 and 3 the outputs lanes
+    /// 0 and 1 gave at the step before. Returns [first high, first low, second high, second low], the
+    /// second stage's outputs those of the sample before x.
+    __m128 processCascade(__m128 x) noexcept { return process(_mm_movelh_ps(x, y0)); }
 
     /// One sample per lane, with the alternating offset: kqsp_filter_rbj::process in every lane.
     __m128 process(__m128 x) noexcept
@@ -77,13 +118,20 @@ public:
         out = _mm_add_ps(out, _mm_mul_ps(b2, x2));
         out = _mm_sub_ps(out, _mm_mul_ps(a1, previous));
         out = _mm_sub_ps(out, _mm_mul_ps(a2, y1));
-        y2 = y1;
         y0 = out;
         x2 = x1;
         x1 = x;
         y1 = _mm_add_ps(previous, offset);
         offset = _mm_xor_ps(offset, _mm_set1_ps(-0.0f)); // negation
         return out;
+    }
+
+    /// A lane's output of the last sample.
+    float lastOutput(int lane) const noexcept
+    {
+        alignas(16) float v[kLanes];
+        _mm_store_ps(v, y0);
+        return v[lane];
     }
 
 private:
@@ -112,6 +160,6 @@ private:
     }
 
     __m128 b0{}, b1{}, b2{}, a1{}, a2{};
-    __m128 x1{}, x2{}, y0{}, y1{}, y2{};
+    __m128 x1{}, x2{}, y0{}, y1{};
     __m128 offset{};
 };

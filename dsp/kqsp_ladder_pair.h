@@ -3,7 +3,9 @@
 // right): the frame's filters in one step. Each lane performs exactly the double arithmetic of
 // kqsp_filter_kq_moog::process in the same order, so outputs and stage values are bit-identical to the
 // filter's own. The shared anti-denormal value is passed in per lane by the caller, who keeps its flips
-// in order. The pair takes coefficients and stages from the filters and hands the stages back.
+// in order. The pair takes coefficients and stages from the filters and hands the stages back. A filter's
+// second to fourth stage inputs are always its first to third stage outputs (the recursion writes them
+// so, a reset clears both), so the pair keeps each of those values once.
 // Audio thread.
 
 #include "dsp/kqsp_filter_kq_moog.h"
@@ -19,9 +21,6 @@ public:
         const kqsp_filter_kq_moog::Lane l = left.getLane();
         const kqsp_filter_kq_moog::Lane r = right.getLane();
         in1 = _mm_setr_pd(l.in1, r.in1);
-        in2 = _mm_setr_pd(l.in2, r.in2);
-        in3 = _mm_setr_pd(l.in3, r.in3);
-        in4 = _mm_setr_pd(l.in4, r.in4);
         out1 = _mm_setr_pd(l.out1, r.out1);
         out2 = _mm_setr_pd(l.out2, r.out2);
         out3 = _mm_setr_pd(l.out3, r.out3);
@@ -47,9 +46,6 @@ public:
     {
         const auto blend = [](__m128d old, __m128d now) { return _mm_move_sd(old, now); };
         in1 = blend(before.in1, in1);
-        in2 = blend(before.in2, in2);
-        in3 = blend(before.in3, in3);
-        in4 = blend(before.in4, in4);
         out1 = blend(before.out1, out1);
         out2 = blend(before.out2, out2);
         out3 = blend(before.out3, out3);
@@ -62,24 +58,29 @@ public:
     {
         __m128d a = _mm_sub_pd(_mm_mul_pd(x, drive), _mm_mul_pd(fb, out4));
         // max then min passes a not-a-number through, as the scalar clamp does.
-        a = _mm_max_pd(_mm_set1_pd(-kqsp_filter_kq_moog::kInputLimit), a);
-        a = _mm_min_pd(_mm_set1_pd(kqsp_filter_kq_moog::kInputLimit), a);
+        a = _mm_max_pd(lowestInput, a);
+        a = _mm_min_pd(highestInput, a);
         a = _mm_add_pd(a, d);
-        const __m128d zero = _mm_set1_pd(kqsp_filter_kq_moog::kZeroWeight);
-        const __m128d in = _mm_mul_pd(_mm_mul_pd(a, _mm_set1_pd(kqsp_filter_kq_moog::kInputScale)), f4);
+        const __m128d zero = zeroWeight;
+        const __m128d in = _mm_mul_pd(_mm_mul_pd(a, inputScale), f4);
         const __m128d stage1 = _mm_add_pd(_mm_add_pd(in, _mm_mul_pd(zero, in1)), _mm_mul_pd(g, out1));
-        const __m128d stage2 = _mm_add_pd(_mm_add_pd(stage1, _mm_mul_pd(zero, in2)), _mm_mul_pd(g, out2));
-        const __m128d stage3 = _mm_add_pd(_mm_add_pd(stage2, _mm_mul_pd(zero, in3)), _mm_mul_pd(g, out3));
-        const __m128d stage4 = _mm_add_pd(_mm_add_pd(stage3, _mm_mul_pd(zero, in4)), _mm_mul_pd(g, out4));
+        const __m128d stage2 = _mm_add_pd(_mm_add_pd(stage1, _mm_mul_pd(zero, out1)), _mm_mul_pd(g, out2));
+        const __m128d stage3 = _mm_add_pd(_mm_add_pd(stage2, _mm_mul_pd(zero, out2)), _mm_mul_pd(g, out3));
+        const __m128d stage4 = _mm_add_pd(_mm_add_pd(stage3, _mm_mul_pd(zero, out3)), _mm_mul_pd(g, out4));
         in1 = in;
-        in2 = stage1;
-        in3 = stage2;
-        in4 = stage3;
         out1 = stage1;
         out2 = stage2;
         out3 = stage3;
         out4 = stage4;
         return stage4;
+    }
+
+    /// A lane's output of the last sample, in double (lane 0 left, 1 right).
+    double lastOutput(int lane) const noexcept
+    {
+        alignas(16) double both[2];
+        _mm_store_pd(both, out4);
+        return both[lane];
     }
 
 private:
@@ -101,16 +102,22 @@ private:
         };
         kqsp_filter_kq_moog::Lane l = filter.getLane();
         l.in1 = pick(in1);
-        l.in2 = pick(in2);
-        l.in3 = pick(in3);
-        l.in4 = pick(in4);
         l.out1 = pick(out1);
         l.out2 = pick(out2);
         l.out3 = pick(out3);
+        l.in2 = l.out1;
+        l.in3 = l.out2;
+        l.in4 = l.out3;
         l.out4 = pick(out4);
         filter.setLane(l);
     }
 
     __m128d drive{}, fb{}, g{}, f4{};
-    __m128d in1{}, in2{}, in3{}, in4{}, out1{}, out2{}, out3{}, out4{};
+    // The filter's constants, held like the coefficients: a single step (a 1-frame block) then reads
+    // them as operands, where the compiler would rebuild a broadcast of each (two instructions) per use.
+    __m128d lowestInput = _mm_set1_pd(-kqsp_filter_kq_moog::kInputLimit);
+    __m128d highestInput = _mm_set1_pd(kqsp_filter_kq_moog::kInputLimit);
+    __m128d zeroWeight = _mm_set1_pd(kqsp_filter_kq_moog::kZeroWeight);
+    __m128d inputScale = _mm_set1_pd(kqsp_filter_kq_moog::kInputScale);
+    __m128d in1{}, out1{}, out2{}, out3{}, out4{}; // the stage inputs 2..4 are out1..out3
 };

@@ -81,6 +81,18 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, i
 
 AudioEffect::~AudioEffect() = default;
 
+void AudioEffect::setNumInputs(int32_t inputs) noexcept
+{
+    cEffect.numInputs = inputs;
+    cEffect.processReplacing = processReplacingEntry;
+}
+
+void AudioEffect::setNumOutputs(int32_t outputs) noexcept
+{
+    cEffect.numOutputs = outputs;
+    cEffect.processReplacing = processReplacingEntry;
+}
+
 void AudioEffect::processDoubleReplacing(double**, double**, int32_t) noexcept {}
 
 void AudioEffect::setParameterAutomated(int32_t index, float value) noexcept

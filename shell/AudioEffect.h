@@ -88,8 +88,9 @@ public:
     /// Takes ownership of the editor; sets effFlagsHasEditor exactly when there is one.
     void setEditor(std::unique_ptr<AEffEditor> newEditor) noexcept;
 
-    void setNumInputs(int32_t inputs) noexcept { cEffect.numInputs = inputs; }
-    void setNumOutputs(int32_t outputs) noexcept { cEffect.numOutputs = outputs; }
+    /// Also puts back the general host entry, which checks as many channel pointers as declared.
+    void setNumInputs(int32_t inputs) noexcept;
+    void setNumOutputs(int32_t outputs) noexcept;
     void setUniqueID(int32_t id) noexcept { cEffect.uniqueID = id; }
     void setInitialDelay(int32_t samples) noexcept { cEffect.initialDelay = samples; }
     void canProcessReplacing(bool state = true) noexcept;
@@ -98,10 +99,40 @@ public:
     int32_t getBlockSize() const noexcept { return blockSize; }
 
 protected:
+    /// For an effect whose channel counts stay as constructed: declares them and installs a host entry
+    /// made for them. It checks exactly that many pointers without a loop over the declared counts and
+    /// calls Effect::processReplacing directly, not through the virtual table: at 1-frame blocks the
+    /// general entry costs as much as a good part of the frame. Main thread, before the host processes.
+    template <class Effect, int32_t inputs, int32_t outputs> void fixChannelCounts() noexcept
+    {
+        static_assert(inputs > 0 && outputs > 0);
+        setNumInputs(inputs);
+        setNumOutputs(outputs);
+        cEffect.processReplacing = fixedCountsEntry<Effect, inputs, outputs>;
+    }
+
     /// Asks the host; 0 when there is no host callback.
     intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0.0f) noexcept;
     bool isParameterInRange(int32_t index) const noexcept { return index >= 0 && index < cEffect.numParams; }
+
+    /// The host entry of fixChannelCounts: a block with missing channel pointers or no frames is skipped,
+    /// as in the general entry.
+    template <class Effect, int32_t inputs, int32_t outputs>
+    static void fixedCountsEntry(AEffect* e, float** in, float** out, int32_t sampleFrames)
+    {
+        if (!e || !e->object || sampleFrames <= 0 || !present<inputs>(in) || !present<outputs>(out)) return;
+        auto* effect = static_cast<Effect*>(static_cast<AudioEffect*>(e->object));
+        effect->Effect::processReplacing(in, out, sampleFrames);
+    }
+
+    template <int32_t count> static bool present(float* const* channels) noexcept
+    {
+        if (!channels) return false;
+        for (int32_t c = 0; c < count; ++c) // count is a constant: no loop is left
+            if (!channels[c]) return false;
+        return true;
+    }
 
     static constexpr float kDefaultSampleRateHz = 44100.0f;
     static constexpr int32_t kDefaultBlockSize = 1024;

@@ -27,8 +27,7 @@ constexpr int32_t kSecondPin = 1;
 Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParameters)
 {
     canProcessReplacing();
-    setNumInputs(kNumChannels);
-    setNumOutputs(kNumChannels);
+    fixChannelCounts<Ferrovox, kNumChannels, kNumChannels>();
     setUniqueID(kUniqueId);
     midi.readAssignments();
 
@@ -67,8 +66,8 @@ void Ferrovox::setSampleRate(float rateHz) noexcept
 
 void Ferrovox::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept
 {
-    // The host entry has already checked every declared channel pointer and the frame count, once per
-    // call; checking again here would only add to the cost of small blocks.
+    // The host entry has already checked both channel pointers of each side and the frame count, once
+    // per call; checking again here would only add to the cost of small blocks.
     signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
 }
 

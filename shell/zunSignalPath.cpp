@@ -1,5 +1,7 @@
 #include "shell/zunSignalPath.h"
 
+#include "shell/zunMonoSplits.h"
+
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
 #include "params/zunParameterIds.h"
@@ -329,6 +331,21 @@ template <bool series, bool stereo>
 void zunSignalPath::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                int frames) noexcept
 {
+    // Most calls of small host blocks fall between two control ticks: they run the short form and
+    // nothing else, without the set-up of the loop over ticks and runs.
+    if (frames < kShortRun && frames <= controlCounter)
+    {
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+        controlCounter -= frames;
+        return;
+    }
+    processRunsAndTicks<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+}
+
+template <bool series, bool stereo>
+void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
+                                        float* outRight, int frames) noexcept
+{
     constexpr int channels = stereo ? 2 : 1;
     int done = 0;
     while (done < frames)
@@ -371,8 +388,17 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
     constexpr int channels = stereo ? 2 : 1;
     const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
     if (!lanesLoaded) loadLanes();
+    if constexpr (!stereo)
+        if (activeBands.load(std::memory_order_relaxed) == 0)
+        {
+            processMonoWithoutEngines<series>(inLeft, outLeft, count);
+            return;
+        }
     alignas(16) RunBands bands;
-    splitBands<stereo>(inLeft, inRight, count, gains.input, bands);
+    if constexpr (stereo)
+        splitBands<true>(inLeft, inRight, count, gains.input, bands);
+    else
+        splitMono(inLeft, count, gains.input, bands);
 
     // The engine pointers are read once per run, which is at the latest at the next control tick.
     Peaks peaks{lowPeak, midPeak, highPeak};
@@ -443,7 +469,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
 {
     constexpr int channels = stereo ? 2 : 1;
     if (!lanesLoaded) loadLanes();
-    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    // Gains and peaks are used where they live, in the members, not copied into locals: a local that
+    // lives across the engine calls is spilled and reloaded anyway (they preserve no vector register),
+    // and a short run has too few samples for a copy to pay.
     // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
@@ -472,15 +500,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     const double d = kqsp_filter_kq_moog::getSharedOffset();
     __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
 
-    Peaks peaks{lowPeak, midPeak, highPeak};
     alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
     alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
     alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
-    alignas(16) float filtered[4] = {lastOutputs[0].filtered, lastOutputs[1].filtered, 0.0f, 0.0f};
+    alignas(16) float filtered[4];
     for (int i = 0; i < count; ++i)
     {
-        const float xLeft = limitInput(inLeft[i]) * gains.input;
-        const float xRight = stereo ? limitInput(inRight[i]) * gains.input : xLeft;
+        const float xLeft = limitInput(inLeft[i]) * inputGain;
+        const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
         const __m128 split =
             lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
         _mm_store_ps(lowOut, split);
@@ -498,19 +525,19 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         {
             float a[kNumChannels], b[kNumChannels];
             for (int channel = 0; channel < channels; ++channel)
-                a[channel] = mid[channel] * gains.mid + low[channel] * gains.low + high[channel] * gains.high;
+                a[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
             for (int channel = 0; channel < channels; ++channel)
-                peaks.high = std::max(peaks.high, std::fabs(a[channel]));
+                highPeak = std::max(highPeak, std::fabs(a[channel]));
             run(kBandHigh, a);
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.mid = std::max(peaks.mid, std::fabs(a[channel]));
+                midPeak = std::max(midPeak, std::fabs(a[channel]));
                 b[channel] = a[channel];
             }
             run(kBandMid, b);
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.low = std::max(peaks.low, std::fabs(b[channel]));
+                lowPeak = std::max(lowPeak, std::fabs(b[channel]));
                 y[channel] = b[channel];
             }
             run(kBandLow, y);
@@ -519,12 +546,12 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         {
             for (int channel = 0; channel < channels; ++channel)
             {
-                peaks.low = std::max(peaks.low, std::fabs(low[channel]));
-                peaks.mid = std::max(peaks.mid, std::fabs(mid[channel]));
-                peaks.high = std::max(peaks.high, std::fabs(high[channel]));
-                mid[channel] = mid[channel] * gains.mid;
-                low[channel] = low[channel] * gains.low;
-                high[channel] = high[channel] * gains.high;
+                lowPeak = std::max(lowPeak, std::fabs(low[channel]));
+                midPeak = std::max(midPeak, std::fabs(mid[channel]));
+                highPeak = std::max(highPeak, std::fabs(high[channel]));
+                mid[channel] = mid[channel] * midGain;
+                low[channel] = low[channel] * lowGain;
+                high[channel] = high[channel] * highGain;
             }
             run(kBandMid, mid);
             run(kBandLow, low);
@@ -537,27 +564,19 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if constexpr (stereo)
         {
             compressor.processStereo(filtered[0], filtered[1], compressed[0], compressed[1]);
-            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
-            outRight[i] = limitToFullScale(compressed[1] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
+            outRight[i] = limitToFullScale(compressed[1] * outputGain);
         }
         else
         {
             offsets =
                 _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
             compressed[0] = compressor.process(filtered[0]);
-            outLeft[i] = limitToFullScale(compressed[0] * gains.output);
+            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
         }
     }
     for (int channel = 0; channel < channels; ++channel)
-    {
-        BlockOutputs& last = lastOutputs[channel];
-        last.low = lowOut[2 * channel + 1];
-        last.upper = lowOut[2 * channel];
-        last.mid = highOut[2 * channel + 1];
-        last.high = highOut[2 * channel];
-        last.filtered = filtered[channel];
-        last.compressed = compressed[channel];
-    }
+        lastOutputs[channel].compressed = compressed[channel];
     if constexpr (!stereo)
     {
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
@@ -568,15 +587,11 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         highSecondLanes.keep(saved[3], rightLanes);
         ladderLanes.keepRight(savedLadders);
     }
-    lowPeak = peaks.low;
-    midPeak = peaks.mid;
-    highPeak = peaks.high;
 }
 
-// Input level and both splits of every channel in use: the two channels' first-stage sections (high and
-// low path) in the four lanes of one step, their second stages in the next; four steps per stereo sample
-// where the sections one by one take sixteen. The mono form runs the left channel in all lanes and then
-// takes the right channel's lanes back as they were.
+// Input level and both splits of both channels: the two channels' first-stage sections (high and low
+// path) in the four lanes of one step, their second stages in the next; four steps per stereo sample
+// where the sections one by one take sixteen.
 template <bool stereo>
 void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int count, float gain,
                                float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
@@ -595,14 +610,6 @@ void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int co
         _mm_store_ps(lowOut[i], split);
         _mm_store_ps(highOut[i], highSecond.process(highFirst.process(upper)));
     }
-    if constexpr (!stereo)
-    {
-        const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
-        lowFirst.keep(lowFirstLanes, rightLanes);
-        lowSecond.keep(lowSecondLanes, rightLanes);
-        highFirst.keep(highFirstLanes, rightLanes);
-        highSecond.keep(highSecondLanes, rightLanes);
-    }
     lowFirstLanes = lowFirst;
     lowSecondLanes = lowSecond;
     highFirstLanes = highFirst;
@@ -618,11 +625,130 @@ void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int co
             bands[kBandMid][channel][i] = highOut[i][lane + 1];
             bands[kBandHigh][channel][i] = highOut[i][lane];
         }
-        BlockOutputs& last = lastOutputs[channel];
-        last.low = lowOut[count - 1][lane + 1];
-        last.upper = lowOut[count - 1][lane];
-        last.mid = highOut[count - 1][lane + 1];
-        last.high = highOut[count - 1][lane];
+    }
+}
+
+// Input level and both splits of the left channel for the mono form: each split's two stages in one
+// cascade lane set, one step per split and sample (zunMonoSplits). The right channel's sections stay.
+void zunSignalPath::splitMono(const float* in, int count, float gain,
+                              float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
+{
+    zunMonoSplits splits(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    const auto store = [&bands](int i, zunMonoSplits::Bands b)
+    {
+        bands[kBandLow][0][i] = b.low;
+        bands[kBandMid][0][i] = b.mid;
+        bands[kBandHigh][0][i] = b.high;
+    };
+    splits.start(limitInput(in[0]) * gain, limitInput(in[1]) * gain);
+    for (int i = 2; i < count; ++i)
+        store(i - 2, splits.step(limitInput(in[i]) * gain));
+    store(count - 2, splits.finishSecondLast());
+    const zunMonoSplits::Bands last = splits.finishLast();
+    store(count - 1, last);
+    splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    lastOutputs[0].low = last.low;
+    lastOutputs[0].upper = splits.lastUpper();
+    lastOutputs[0].mid = last.mid;
+    lastOutputs[0].high = last.high;
+}
+
+// The mono form of a run whose bands all run "Thru": the whole path in one loop, as a pipeline. The
+// ladder's feedback is one long chain of dependent double operations per sample, and the processor only
+// overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
+// the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
+// that none of its other steps wait for. (Ladder and splits on the same sample in one pass measured no
+// faster than the stages one after the other.)
+template <bool series>
+void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
+{
+    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    zunMonoSplits splits(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
+    // One filter call per sample: the shared value flips every sample. The right lane runs along.
+    __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
+    float sumPeak = 0.0f; // "Series": every band's engine receives the recombined sum
+    float compressed = 0.0f;
+    alignas(16) float sums[kControlInterval];
+    alignas(16) float filtered[kControlInterval];
+    // Written here first: a store through the host's pointer could alias the compressor's state.
+    alignas(16) float result[kControlInterval];
+    const auto level = [&](int i) { return limitInput(in[i]) * gains.input; };
+    const auto sum = [&](int i, zunMonoSplits::Bands b)
+    {
+        // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
+        const float y = b.mid * gains.mid + b.low * gains.low + b.high * gains.high;
+        if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
+        sums[i] = y;
+    };
+    const auto filter = [&](int i)
+    {
+        filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
+        offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
+    };
+    const auto compress = [&](int i)
+    {
+        compressed = compressor.process(filtered[i]);
+        result[i] = limitToFullScale(compressed * gains.output);
+    };
+    // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
+    // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
+    constexpr int kSplitLag = 2; // see zunMonoSplits
+    constexpr int kLadderLag = 2;
+    constexpr int kCompressorLag = 2;
+    constexpr int kFilterLag = kSplitLag + kLadderLag;
+    constexpr int kCompressLag = kFilterLag + kCompressorLag;
+    static_assert(kCompressLag <= kShortRun);
+    splits.start(level(0), level(1));
+    for (int t = kSplitLag; t < kFilterLag; ++t)
+        sum(t - kSplitLag, splits.step(level(t)));
+    for (int t = kFilterLag; t < kCompressLag; ++t)
+    {
+        sum(t - kSplitLag, splits.step(level(t)));
+        filter(t - kFilterLag);
+    }
+    for (int t = kCompressLag; t < count; ++t)
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+        sum(t - kSplitLag, splits.step(level(t)));
+    }
+    // The run's samples are all in; the stages drain, the splits first with their last two steps.
+    sum(count - 2, splits.finishSecondLast());
+    filter(count - kFilterLag);
+    compress(count - kCompressLag);
+    const zunMonoSplits::Bands last = splits.finishLast();
+    sum(count - 1, last);
+    filter(count + 1 - kFilterLag);
+    compress(count + 1 - kCompressLag);
+    for (int t = count + kSplitLag; t < count + kFilterLag; ++t)
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+    }
+    for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
+        compress(t - kCompressLag);
+    const float filteredLast = filtered[count - 1];
+    std::copy_n(result, count, out);
+
+    splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+    ladders.keepRight(ladderLanes);
+    ladderLanes = ladders;
+    lastOutputs[0] = {last.low, splits.lastUpper(), last.mid, last.high, filteredLast, compressed};
+    if constexpr (series)
+    {
+        lowPeak = std::max(lowPeak, sumPeak);
+        midPeak = std::max(midPeak, sumPeak);
+        highPeak = std::max(highPeak, sumPeak);
+    }
+    else
+    {
+        const zunMonoSplits::Bands peaks = splits.peaks();
+        lowPeak = std::max(lowPeak, peaks.low);
+        midPeak = std::max(midPeak, peaks.mid);
+        highPeak = std::max(highPeak, peaks.high);
     }
 }
 
@@ -638,7 +764,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     // compiler would then reload it every sample.
     alignas(16) float out[kNumChannels][kControlInterval];
     const double d = kqsp_filter_kq_moog::getSharedOffset();
-    float filteredLeft = lastOutputs[0].filtered, filteredRight = lastOutputs[1].filtered;
+    float filteredLeft = 0.0f, filteredRight = 0.0f;
     float compressedLeft = lastOutputs[0].compressed, compressedRight = lastOutputs[1].compressed;
     if constexpr (stereo)
     {
@@ -655,7 +781,6 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             out[1][i] = limitToFullScale(compressedRight * gain);
         }
         std::copy_n(out[1], count, outRight);
-        lastOutputs[1].filtered = filteredRight;
         lastOutputs[1].compressed = compressedRight;
     }
     else
@@ -675,7 +800,6 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     }
     ladderLanes = ladders;
     std::copy_n(out[0], count, outLeft);
-    lastOutputs[0].filtered = filteredLeft;
     lastOutputs[0].compressed = compressedLeft;
 }
 
@@ -733,6 +857,30 @@ void zunSignalPath::unloadLanes() noexcept
     lanesLoaded = false;
 }
 
+zunSignalPath::BlockOutputs zunSignalPath::lastBlockOutputs(int channel) noexcept
+{
+    BlockOutputs last;
+    if (lanesLoaded)
+    {
+        const int lane = 2 * channel; // left high and low path, then right
+        last.upper = lowSecondLanes.lastOutput(lane);
+        last.low = lowSecondLanes.lastOutput(lane + 1);
+        last.high = highSecondLanes.lastOutput(lane);
+        last.mid = highSecondLanes.lastOutput(lane + 1);
+        last.filtered = static_cast<float>(ladderLanes.lastOutput(channel));
+    }
+    else
+    {
+        last.upper = lowCrossover[channel].highSecond().getLane().y0;
+        last.low = lowCrossover[channel].lowSecond().getLane().y0;
+        last.high = highCrossover[channel].highSecond().getLane().y0;
+        last.mid = highCrossover[channel].lowSecond().getLane().y0;
+        last.filtered = static_cast<float>(ladder[channel].getLane().out4);
+    }
+    last.compressed = lastOutputs[channel].compressed;
+    return last;
+}
+
 template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
 {
     // A filter fed a not-a-number keeps it in its memories, and every later output is not-a-number too;
@@ -741,7 +889,7 @@ template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept
     bool compressorPoisoned = false;
     for (int channel = 0; channel < channels; ++channel)
     {
-        const BlockOutputs& last = lastOutputs[channel];
+        const BlockOutputs last = lastBlockOutputs(channel);
         if (!finite(last.low, last.upper) || !finite(last.mid, last.high) || !std::isfinite(last.filtered))
             unloadLanes(); // the resets below act on the blocks
         if (!finite(last.low, last.upper)) lowCrossover[channel].reset();

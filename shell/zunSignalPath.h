@@ -90,7 +90,11 @@ public:
     float getResonance() const noexcept { return resonance.load(std::memory_order_relaxed); }
 
     /// The last values each stateful block produced, checked once per control tick: a non-finite one
-    /// means the block's running state is poisoned and the block is reset.
+    /// means the block's running state is poisoned and the block is reset. The crossovers' and the
+    /// ladder's last outputs are part of their running state (the second sections' last outputs, the
+    /// ladder's last stage), so this frame reads them from there at the tick (lastBlockOutputs) and
+    /// stores only the compressor's, which keeps no output of its own; a frame running the blocks one
+    /// by one may record them all here.
     struct BlockOutputs
     {
         float low = 0.0f, upper = 0.0f; // low crossover
@@ -105,6 +109,11 @@ private:
     template <bool series, bool stereo>
     void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                     int frames) noexcept;
+    /// The general case of processRun: runs between control ticks, each long or short. A call of its
+    /// own, so that a short call between two ticks does not pay its set-up.
+    template <bool series, bool stereo>
+    [[gnu::noinline]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
+                                               float* outRight, int frames) noexcept;
     template <bool series, bool stereo>
     void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                      int count) noexcept;
@@ -115,6 +124,11 @@ private:
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
                     float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
+    /// The mono form's split of at least two samples, each split in one cascade lane set.
+    void splitMono(const float* in, int count, float gain,
+                   float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
+    /// A mono run of at least kShortRun samples with every band on "Thru", the whole path in one loop.
+    template <bool series> void processMonoWithoutEngines(const float* in, float* out, int count) noexcept;
     template <bool stereo>
     void filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft, float* outRight,
                            int count, float gain) noexcept;
@@ -135,6 +149,9 @@ private:
     /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.
     void unloadLanes() noexcept;
     template <int channels> void controlTick() noexcept;
+    /// A channel's last block outputs, from the lanes while they hold the running state, else from the
+    /// blocks; the compressor's from lastOutputs.
+    BlockOutputs lastBlockOutputs(int channel) noexcept;
     template <int channels> void resetPoisonedBlocks() noexcept;
     void switchEngine(int band, int firstKnobIndex, const zunParameterManager& manager) noexcept;
     void setBandKnob(int band, int knob, float x) noexcept;

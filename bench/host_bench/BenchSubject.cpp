@@ -48,18 +48,30 @@ BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal)
             outputPointers.back().push_back(outputs.back().data() + c * block);
         plugins.push_back(std::move(plugin));
     }
+    for (size_t i = 0; i < plugins.size(); ++i)
+        entries.push_back({plugins[i]->aeffect(), outputPointers[i].data()});
+    for (int c = 0; c < inputChannels; ++c)
+        inputStarts.push_back(signal.channel(c % kChannels, 0));
 }
 
 void BenchSubject::run(size_t start, size_t frames) noexcept
 {
-    const auto block = static_cast<size_t>(config.blockFrames);
-    for (size_t done = 0; done < frames; done += block)
+    if (!isReady()) return;
+    const int32_t block = config.blockFrames;
+    const int channels = inputChannels; // at least kChannels
+    float* inputs[kMaxInputs];
+    for (int c = 0; c < channels; ++c)
+        inputs[c] = const_cast<float*>(inputStarts[static_cast<size_t>(c)] + start);
+    const Entry* const first = entries.data();
+    const Entry* const end = first + entries.size();
+    for (size_t blocks = frames / static_cast<size_t>(block); blocks > 0; --blocks)
     {
-        const size_t frame = start + done;
-        float* inputs[kMaxInputs];
-        for (int c = 0; c < inputChannels; ++c)
-            inputs[c] = const_cast<float*>(signal.channel(c % kChannels, frame));
-        for (size_t i = 0; i < plugins.size(); ++i)
-            plugins[i]->processReplacing(inputs, outputPointers[i].data(), config.blockFrames);
+        for (const Entry* e = first; e != end; ++e)
+            e->effect->processReplacing(e->effect, inputs, e->outputs, block);
+        // The signal's two channels spelt out: a loop here costs a 1-frame block more than it measures.
+        inputs[0] += block;
+        inputs[1] += block;
+        for (int c = kChannels; c < channels; ++c)
+            inputs[c] += block;
     }
 }

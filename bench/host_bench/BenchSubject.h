@@ -38,7 +38,9 @@ public:
     const BenchSetup& setup() const noexcept { return config; }
 
     /// Processes frames [start, start + frames) of the signal through every instance; frames is a
-    /// multiple of the block size.
+    /// multiple of the block size. The loop is a lean host's: the input pointers move on once per block
+    /// and each instance's processReplacing is called through its record, so a small block measures the
+    /// plug-in rather than the loop.
     void run(size_t start, size_t frames) noexcept;
     /// A sample of the last output, so the work cannot be optimised away and a silent subject shows.
     float lastOutput() const noexcept { return outputs.empty() ? 0.0f : outputs[0][0]; }
@@ -47,8 +49,17 @@ private:
     BenchSetup config;
     const BenchSignal& signal;
     std::string error;
+    /// What the loop needs of one instance, side by side.
+    struct Entry
+    {
+        AEffect* effect;
+        float** outputs;
+    };
+
     std::vector<std::unique_ptr<HostedPlugin>> plugins;
     std::vector<std::vector<float>> outputs;         ///< per instance: every output channel of one block
     std::vector<std::vector<float*>> outputPointers; ///< per instance: one pointer per output channel
+    std::vector<Entry> entries;                      ///< per instance, in plugins' order
+    std::vector<const float*> inputStarts;           ///< per input channel: the signal channel it reads
     int inputChannels = kChannels;
 };

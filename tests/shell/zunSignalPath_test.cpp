@@ -486,7 +486,8 @@ TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBot
 INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference,
                          ::testing::Values(ReferenceCase{2, 2, 512}, ReferenceCase{2, 2, 1},
                                            ReferenceCase{2, 2, 45}, ReferenceCase{1, 2, 100},
-                                           ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 7}));
+                                           ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 45},
+                                           ReferenceCase{1, 1, 7}));
 
 // Bad input: a burst of not-a-number, infinities, 1e30 or denormals into every engine type, in both
 // modes. Every output sample stays finite and within full scale, and 300 ms after the burst the level
@@ -555,6 +556,55 @@ std::vector<BurstCase> burstCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEngineAndMode, SignalPathBadInput, ::testing::ValuesIn(burstCases()));
+
+// The same recovery when the host's blocks are short enough for the sample-by-sample form, stereo and
+// mono: the poisoned blocks are found from the lanes' own last outputs there too.
+struct SmallBlockBurstCase
+{
+    int blockSize;
+    int inputChannels;
+    int outputChannels;
+    int mode;
+};
+
+class SignalPathBadInputSmallBlocks : public ::testing::TestWithParam<SmallBlockBurstCase>
+{
+};
+
+TEST_P(SignalPathBadInputSmallBlocks, OutputRecoversItsLevelAfterANotANumberBurst)
+{
+    const SmallBlockBurstCase c = GetParam();
+    std::array<float, kNumParameters> values = zunFactoryPrograms[0].values;
+    values[kParamMode] = static_cast<float>(c.mode);
+    values[kParamCompress] = 0.5f;
+    values[kParamFiltResn] = 0.3f;
+
+    const int burstStart = 11025;
+    const int burstLength = 40;
+    const int frames = burstStart + burstLength + kSampleRate * 4 / 10;
+    const zunStereoBuffer clean = zunTestSignal(frames, 5);
+    zunStereoBuffer dirty = clean;
+    for (int i = burstStart; i < burstStart + burstLength; ++i)
+        dirty.left[i] = dirty.right[i] = std::numeric_limits<float>::quiet_NaN();
+
+    zunParameterManager managers[2];
+    zunSignalPath paths[2];
+    for (int k = 0; k < 2; ++k)
+        zunApplyProgram(paths[k], managers[k], values);
+    const zunStereoBuffer heard =
+        zunRender(paths[0], managers[0], dirty, c.blockSize, c.inputChannels, c.outputChannels);
+    const zunStereoBuffer untouched =
+        zunRender(paths[1], managers[1], clean, c.blockSize, c.inputChannels, c.outputChannels);
+    const int from = burstStart + burstLength + kSampleRate * 3 / 10;
+    const int to = from + kSampleRate / 10;
+    EXPECT_NEAR(zunLevelDb(heard, from, to), zunLevelDb(untouched, from, to), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortRunsStereoAndMono, SignalPathBadInputSmallBlocks,
+                         ::testing::Values(SmallBlockBurstCase{1, 2, 2, kMulti},
+                                           SmallBlockBurstCase{1, 2, 2, kSeries},
+                                           SmallBlockBurstCase{7, 1, 1, kMulti},
+                                           SmallBlockBurstCase{3, 1, 2, kSeries}));
 
 // Choice values from a host may be any float: an engine type far outside 0..1 picks the nearest end of
 // the engine list (not-a-number the first), and a mode far outside it runs "Multi", as any mode other
