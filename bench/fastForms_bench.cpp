@@ -56,6 +56,21 @@ void SinePairToFloat(benchmark::State& state)
 }
 BENCHMARK(SinePairToFloat);
 
+// Each pair's arguments from the previous pair's results, as "Warp" bands in series take them within one
+// sample: the latency of the pair rather than its throughput.
+void SinePairToFloatChained(benchmark::State& state)
+{
+    const auto in = noise(-1.0f, 1.0f);
+    __m128 y = _mm_setzero_ps();
+    for (auto _ : state)
+        for (int i = 0; i < kBlock; i += 2)
+            y = kqsp_sinToFloatPair(
+                _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(y), _mm_setr_pd(in[i], in[i + 1])), _mm_set1_pd(28.27)));
+    benchmark::DoNotOptimize(y);
+    perSample(state);
+}
+BENCHMARK(SinePairToFloatChained);
+
 void FourSectionsOneByOne(benchmark::State& state)
 {
     const auto in = noise(-1.0f, 1.0f);

@@ -54,3 +54,8 @@ void zunAM::processBlock(float* samples, int count) noexcept
     for (int i = 0; i < count; ++i)
         samples[i] = zunAM::process(samples[i]);
 }
+
+void zunAM::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+{
+    processPairDirectly(*this, right, leftSample, rightSample);
+}

@@ -78,3 +78,8 @@ void zunDegrade::processBlock(float* samples, int count) noexcept
     for (int i = 0; i < count; ++i)
         samples[i] = zunDegrade::process(samples[i]);
 }
+
+void zunDegrade::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+{
+    processPairDirectly(*this, right, leftSample, rightSample);
+}

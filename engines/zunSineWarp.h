@@ -5,10 +5,13 @@
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
+#include <emmintrin.h>
+
 class zunSineWarp final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 5;
+
 
     /// sin(x × 2πk) in double, rounded to a float. Audio thread.
     float process(float x) noexcept override;
@@ -23,6 +26,13 @@ public:
     double getAngularFactor() const noexcept { return angularFactor; }
 
 private:
+    /// The pair's two floats (lanes 0 and 1 of y) as both engines' outputs.
+    void storePair(zunSineWarp& other, float& leftSample, float& rightSample, __m128 y) noexcept;
+    /// The same after the library has decided the doubtful lanes; rarely needed, so out of line.
+    [[gnu::noinline, gnu::cold]] void storePairFromLibrary(zunSineWarp& other, float& leftSample,
+                                                           float& rightSample, __m128d y, __m128d x,
+                                                           __m128d factor, int doubtful) noexcept;
+
     static constexpr double kTwoPi = 6.283185307179586476925;
 
     kqsp_relaxed<float> cycles = 1.0f;
