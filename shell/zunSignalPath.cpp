@@ -523,23 +523,18 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         }
         if constexpr (series)
         {
-            float a[kNumChannels], b[kNumChannels];
+            // The three engines one after the other on the same two samples, in place: a copy between
+            // the calls would add a store and a load to the sample's chain for every band.
             for (int channel = 0; channel < channels; ++channel)
-                a[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
+                y[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
             for (int channel = 0; channel < channels; ++channel)
-                highPeak = std::max(highPeak, std::fabs(a[channel]));
-            run(kBandHigh, a);
+                highPeak = std::max(highPeak, std::fabs(y[channel]));
+            run(kBandHigh, y);
             for (int channel = 0; channel < channels; ++channel)
-            {
-                midPeak = std::max(midPeak, std::fabs(a[channel]));
-                b[channel] = a[channel];
-            }
-            run(kBandMid, b);
+                midPeak = std::max(midPeak, std::fabs(y[channel]));
+            run(kBandMid, y);
             for (int channel = 0; channel < channels; ++channel)
-            {
-                lowPeak = std::max(lowPeak, std::fabs(b[channel]));
-                y[channel] = b[channel];
-            }
+                lowPeak = std::max(lowPeak, std::fabs(y[channel]));
             run(kBandLow, y);
         }
         else
