@@ -55,7 +55,7 @@ void zunAM::processBlock(float* samples, int count) noexcept
         samples[i] = zunAM::process(samples[i]);
 }
 
-void zunAM::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunAM::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    processPairDirectly(*this, right, leftSample, rightSample);
+    return processPairDirectly(*this, right, samples);
 }

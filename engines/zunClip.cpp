@@ -54,12 +54,13 @@ void zunClip::processBlock(float* samples, int count) noexcept
     lastOutput = samples[count - 1];
 }
 
-void zunClip::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunClip::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    if (!isA<zunClip>(right)) return processApart(right, leftSample, rightSample);
+    if (!isA<zunClip>(right)) return processApart(right, samples);
     auto& other = static_cast<zunClip&>(right);
-    const __m128 y = limit(pairSamples(leftSample, rightSample), pairLanes(gain, other.gain),
-                           pairLanes(lowerLimit, other.lowerLimit), pairLanes(upperLimit, other.upperLimit));
-    leftSample = lastOutput = leftLane(y);
-    rightSample = other.lastOutput = rightLane(y);
+    const __m128 y = limit(samples, pairLanes(gain, other.gain), pairLanes(lowerLimit, other.lowerLimit),
+                           pairLanes(upperLimit, other.upperLimit));
+    lastOutput = leftLane(y);
+    other.lastOutput = rightLane(y);
+    return y;
 }

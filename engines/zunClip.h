@@ -15,7 +15,7 @@ public:
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Clip" on the right, both samples in one step.
-    void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
     /// Knob 1: gain = 9 × value + 1; knob 2: lower limit = −value; knob 3: upper limit = value.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }

@@ -79,7 +79,7 @@ void zunDegrade::processBlock(float* samples, int count) noexcept
         samples[i] = zunDegrade::process(samples[i]);
 }
 
-void zunDegrade::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    processPairDirectly(*this, right, leftSample, rightSample);
+    return processPairDirectly(*this, right, samples);
 }

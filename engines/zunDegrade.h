@@ -19,7 +19,7 @@ public:
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Degrade" on the right, both through process without a virtual call.
-    void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
     /// Knob 1: rate = 1 − value × 0.99 and restarts the hold phase; knob 2: bits cleared; knob 3: error
     /// period = 100 × value.
     void setKnob(int knob, float value) noexcept override;

@@ -1,7 +1,10 @@
 #include "engines/zunDistortEngine.h"
 
-void zunDistortEngine::processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunDistortEngine::processApart(zunDistortEngine& right, __m128 samples) noexcept
 {
-    processBlock(&leftSample, 1);
-    right.processBlock(&rightSample, 1);
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, samples);
+    processBlock(&lanes[0], 1);
+    right.processBlock(&lanes[1], 1);
+    return _mm_load_ps(lanes);
 }

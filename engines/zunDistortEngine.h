@@ -35,12 +35,13 @@ public:
     }
     /// One sample through this engine and one through right (the same band's engine of the other
     /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
-    /// Engines override it to take a pair of their own type in one step ("Warp": both sines at once).
-    /// Audio thread.
-    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+    /// The samples come and go in lanes 0 (left) and 1 (right) of a register, so that a chain of pair
+    /// calls ("Series") keeps them out of memory; lanes 2 and 3 carry no meaning (engines may compute
+    /// them along). Engines override it to take a pair of their own type in one step ("Warp": both sines
+    /// at once). Audio thread.
+    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept
     {
-        processBlock(&leftSample, 1);
-        right.processBlock(&rightSample, 1);
+        return processApart(right, samples);
     }
 
 protected:
@@ -54,7 +55,7 @@ protected:
 
     /// The pair one engine after the other, each through its processBlock: the form for two engines of
     /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
-    void processApart(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept;
+    __m128 processApart(zunDistortEngine& right, __m128 samples) noexcept;
 
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
     /// (and again in the two idle lanes).
@@ -62,7 +63,7 @@ protected:
     {
         return _mm_setr_ps(left, right, left, right);
     }
-    /// The pair's two samples in lanes 0 and 1, the idle lanes 0.
+    /// Two samples as a pair, the idle lanes 0.
     static __m128 pairSamples(float left, float right) noexcept
     {
         return _mm_setr_ps(left, right, 0.0f, 0.0f);
@@ -76,11 +77,10 @@ protected:
     /// processPair for an engine with state of its own: with an engine of the same type on the right, each
     /// sample through its engine's process called directly (no virtual call, no loop). Audio thread.
     template <typename Engine>
-    static void processPairDirectly(Engine& left, zunDistortEngine& right, float& leftSample,
-                                    float& rightSample) noexcept
+    static __m128 processPairDirectly(Engine& left, zunDistortEngine& right, __m128 samples) noexcept
     {
-        if (!isA<Engine>(right)) return left.processApart(right, leftSample, rightSample);
-        leftSample = left.Engine::process(leftSample);
-        rightSample = static_cast<Engine&>(right).Engine::process(rightSample);
+        if (!isA<Engine>(right)) return left.processApart(right, samples);
+        return pairSamples(left.Engine::process(leftLane(samples)),
+                           static_cast<Engine&>(right).Engine::process(rightLane(samples)));
     }
 };

@@ -107,11 +107,12 @@ void zunFuzz::processBlock(float* samples, int count) noexcept
     lastOutput = samples[count - 1];
 }
 
-void zunFuzz::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunFuzz::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    if (!isA<zunFuzz>(right)) return processApart(right, leftSample, rightSample);
+    if (!isA<zunFuzz>(right)) return processApart(right, samples);
     auto& other = static_cast<zunFuzz&>(right);
-    const __m128 y = shape<2>(pairSamples(leftSample, rightSample), _mm_setr_pd(drive(), other.drive()));
-    leftSample = lastOutput = leftLane(y);
-    rightSample = other.lastOutput = rightLane(y);
+    const __m128 y = shape<2>(samples, _mm_setr_pd(drive(), other.drive()));
+    lastOutput = leftLane(y);
+    other.lastOutput = rightLane(y);
+    return y;
 }

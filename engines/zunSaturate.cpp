@@ -11,12 +11,9 @@ void zunSaturate::processBlock(float* samples, int count) noexcept
     shaper.processBlock(samples, count);
 }
 
-void zunSaturate::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunSaturate::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    if (!isA<zunSaturate>(right)) return processApart(right, leftSample, rightSample);
+    if (!isA<zunSaturate>(right)) return processApart(right, samples);
     const auto& other = static_cast<const zunSaturate&>(right);
-    const __m128 y = kqsp_distort_parabolic::shape(pairSamples(leftSample, rightSample),
-                                                   pairLanes(shaper.getDrive(), other.shaper.getDrive()));
-    leftSample = leftLane(y);
-    rightSample = rightLane(y);
+    return kqsp_distort_parabolic::shape(samples, pairLanes(shaper.getDrive(), other.shaper.getDrive()));
 }

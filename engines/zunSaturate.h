@@ -15,7 +15,7 @@ public:
     float process(float x) noexcept override { return shaper.process(x); }
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Saturate" on the right, both samples in one step.
-    void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
     /// Knob 1: drive = 15 × value + 1.5.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }

@@ -34,29 +34,30 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
     lastOutput = samples[count - 1];
 }
 
-void zunSineWarp::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunSineWarp::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    if (!isA<zunSineWarp>(right)) return processApart(right, leftSample, rightSample);
+    if (!isA<zunSineWarp>(right)) return processApart(right, samples);
     auto& other = static_cast<zunSineWarp&>(right);
-    const __m128d x = _mm_setr_pd(leftSample, rightSample);
+    const __m128d x = _mm_cvtps_pd(samples);
     const __m128d factor = _mm_setr_pd(angularFactor, other.angularFactor);
     __m128d k;
     const __m128d y = kqsp_sine_detail::nearSine(x, factor, k);
     const int doubtful = kqsp_sine_detail::doubtfulLanes(y, k);
     // Both ways end in a call or a return, so the usual way keeps no stack frame.
     if (doubtful != 0) [[unlikely]]
-        return storePairFromLibrary(other, leftSample, rightSample, y, x, factor, doubtful);
-    storePair(other, leftSample, rightSample, _mm_cvtpd_ps(y));
+        return keepPairFromLibrary(other, y, x, factor, doubtful);
+    return keepPair(other, _mm_cvtpd_ps(y));
 }
 
-void zunSineWarp::storePair(zunSineWarp& other, float& leftSample, float& rightSample, __m128 y) noexcept
+__m128 zunSineWarp::keepPair(zunSineWarp& other, __m128 y) noexcept
 {
-    leftSample = lastOutput = _mm_cvtss_f32(y);
-    rightSample = other.lastOutput = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+    lastOutput = leftLane(y);
+    other.lastOutput = rightLane(y);
+    return y;
 }
 
-void zunSineWarp::storePairFromLibrary(zunSineWarp& other, float& leftSample, float& rightSample, __m128d y,
-                                       __m128d x, __m128d factor, int doubtful) noexcept
+__m128 zunSineWarp::keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x, __m128d factor,
+                                        int doubtful) noexcept
 {
-    storePair(other, leftSample, rightSample, _mm_cvtpd_ps(kqsp_sinPairFromLibrary(y, x, factor, doubtful)));
+    return keepPair(other, _mm_cvtpd_ps(kqsp_sinPairFromLibrary(y, x, factor, doubtful)));
 }

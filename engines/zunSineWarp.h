@@ -17,7 +17,7 @@ public:
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Warp" on the right, both sines in one step.
-    void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
     /// Knob 1: k = 4 × value + 0.5.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }
@@ -26,12 +26,11 @@ public:
     double getAngularFactor() const noexcept { return angularFactor; }
 
 private:
-    /// The pair's two floats (lanes 0 and 1 of y) as both engines' outputs.
-    void storePair(zunSineWarp& other, float& leftSample, float& rightSample, __m128 y) noexcept;
+    /// The pair's two floats (lanes 0 and 1 of y) kept as both engines' last outputs, and returned.
+    __m128 keepPair(zunSineWarp& other, __m128 y) noexcept;
     /// The same after the library has decided the doubtful lanes; rarely needed, so out of line.
-    [[gnu::noinline, gnu::cold]] void storePairFromLibrary(zunSineWarp& other, float& leftSample,
-                                                           float& rightSample, __m128d y, __m128d x,
-                                                           __m128d factor, int doubtful) noexcept;
+    [[gnu::noinline, gnu::cold]] __m128 keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x,
+                                                            __m128d factor, int doubtful) noexcept;
 
     static constexpr double kTwoPi = 6.283185307179586476925;
 

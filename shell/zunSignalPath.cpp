@@ -480,7 +480,13 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if ((active & (1u << band)) == 0) return;
         zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
         if constexpr (stereo)
-            left->processPair(*currentEngine[band][1].load(std::memory_order_relaxed), x[0], x[1]);
+        {
+            // The pair travels in a register: in "Series" the three calls form one chain per sample.
+            const __m128 y = left->processPair(*currentEngine[band][1].load(std::memory_order_relaxed),
+                                               _mm_setr_ps(x[0], x[1], 0.0f, 0.0f));
+            x[0] = _mm_cvtss_f32(y);
+            x[1] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+        }
         else
             left->processBlock(&x[0], 1);
     };

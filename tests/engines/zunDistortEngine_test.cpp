@@ -107,7 +107,9 @@ TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
                 if (i % 37 == 0) l = specials[(i / 37) % std::size(specials)];
                 if (i % 41 == 0) r = specials[(i / 41) % std::size(specials)];
                 const float wantLeft = leftAlone->process(l), wantRight = rightAlone->process(r);
-                left->processPair(*right, l, r);
+                const __m128 pair = left->processPair(*right, _mm_setr_ps(l, r, 0.0f, 0.0f));
+                l = _mm_cvtss_f32(pair);
+                r = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
                 expectSame(wantLeft, l, leftType, i);
                 expectSame(wantRight, r, rightType, i);
             }
