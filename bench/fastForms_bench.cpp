@@ -1,6 +1,6 @@
 // The frame's fast forms against the plain ones they replace, per sample: the sine, the level in dB and
-// the power of ten that round to the library's floats, four biquad sections in lanes against four sections one by one, and two ladders in
-// lanes against two in turn. "per_sample" is the time per
+// the power of ten that round to the library's floats, four biquad sections in lanes against four
+// sections one by one, and two ladders in lanes against two in turn. "per_sample" is the time per
 // sample (per lane step for the lane forms, which do four or two samples' work).
 
 #include "dsp/kqsp_biquad_lanes.h"
@@ -56,6 +56,21 @@ void SinePairToFloat(benchmark::State& state)
     perSample(state);
 }
 BENCHMARK(SinePairToFloat);
+
+// Each pair's arguments from the previous pair's results, as "Warp" bands in series take them within one
+// sample: the latency of the pair rather than its throughput.
+void SinePairToFloatChained(benchmark::State& state)
+{
+    const auto in = noise(-1.0f, 1.0f);
+    __m128 y = _mm_setzero_ps();
+    for (auto _ : state)
+        for (int i = 0; i < kBlock; i += 2)
+            y = kqsp_sinToFloatPair(
+                _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(y), _mm_setr_pd(in[i], in[i + 1])), _mm_set1_pd(28.27)));
+    benchmark::DoNotOptimize(y);
+    perSample(state);
+}
+BENCHMARK(SinePairToFloatChained);
 
 // Envelopes from -20 to +10 dB and exponents of reductions up to 40 dB, as the compressor meets them.
 void LibraryLevelDb(benchmark::State& state)

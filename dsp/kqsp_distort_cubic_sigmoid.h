@@ -6,6 +6,8 @@
 #include "dsp/kqsp_distort.h"
 #include "dsp/kqsp_relaxed.h"
 
+#include <xmmintrin.h>
+
 class kqsp_distort_cubic_sigmoid final : public kqsp_distort
 {
 public:
@@ -13,6 +15,9 @@ public:
     float process(float x) noexcept override;
     /// count samples in place, each the same float as process gives, four per step. Audio thread.
     void processBlock(float* samples, int count) noexcept;
+    /// Four samples, each with its lane's drive, wet share and dry share (1 − wet share), each the same
+    /// float as process gives. Audio thread.
+    static __m128 shape(__m128 x, __m128 gain, __m128 wetShare, __m128 dryShare) noexcept;
     /// Wet share 0..1 (0 = fully dry).
     void setMix(float wetShare) noexcept override { mix = wetShare; }
 

@@ -1,5 +1,7 @@
 #include "dsp/kqsp_distort_parabolic.h"
 
+#include "dsp/kqsp_four_lanes.h"
+
 #include <bit>
 #include <cstdint>
 #include <emmintrin.h>
@@ -23,30 +25,36 @@ float kqsp_distort_parabolic::process(float x) noexcept
 }
 
 // Every piece computed, the right one chosen per lane, so the data never steers a branch.
-void kqsp_distort_parabolic::processBlock(float* samples, int count) noexcept
+namespace
+{
+[[gnu::always_inline]] inline __m128 shapeLanes(__m128 x, __m128 gain) noexcept
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 two = _mm_set1_ps(2.0f);
     const __m128 three = _mm_set1_ps(3.0f);
-    const __m128 gain = _mm_set1_ps(drive);
     const auto select = [](__m128 mask, __m128 yes, __m128 no)
     { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        const __m128 a = _mm_mul_ps(gain, _mm_loadu_ps(samples + i));
-        const __m128 b = select(_mm_cmplt_ps(a, zero), _mm_xor_ps(a, sign), a);
-        const __m128 positive = _mm_cmpgt_ps(a, zero);
-        const __m128 d = _mm_sub_ps(two, _mm_mul_ps(three, b));
-        const __m128 y = _mm_div_ps(_mm_sub_ps(three, _mm_mul_ps(d, d)), three);
-        __m128 out = select(positive, y, _mm_xor_ps(y, sign));
-        out = select(_mm_cmpgt_ps(b, _mm_set1_ps(kParabolaEnd)), select(positive, one, _mm_xor_ps(one, sign)),
-                     out);
-        out = select(_mm_cmplt_ps(b, _mm_set1_ps(kLinearEnd)), _mm_mul_ps(two, a), out);
-        _mm_storeu_ps(samples + i, out);
-    }
-    for (; i < count; ++i)
-        samples[i] = kqsp_distort_parabolic::process(samples[i]);
+    const __m128 a = _mm_mul_ps(gain, x);
+    const __m128 b = select(_mm_cmplt_ps(a, zero), _mm_xor_ps(a, sign), a);
+    const __m128 positive = _mm_cmpgt_ps(a, zero);
+    const __m128 d = _mm_sub_ps(two, _mm_mul_ps(three, b));
+    const __m128 y = _mm_div_ps(_mm_sub_ps(three, _mm_mul_ps(d, d)), three);
+    __m128 out = select(positive, y, _mm_xor_ps(y, sign));
+    out =
+        select(_mm_cmpgt_ps(b, _mm_set1_ps(kParabolaEnd)), select(positive, one, _mm_xor_ps(one, sign)), out);
+    return select(_mm_cmplt_ps(b, _mm_set1_ps(kLinearEnd)), _mm_mul_ps(two, a), out);
+}
+} // namespace
+
+__m128 kqsp_distort_parabolic::shape(__m128 x, __m128 gain) noexcept
+{
+    return shapeLanes(x, gain);
+}
+
+void kqsp_distort_parabolic::processBlock(float* samples, int count) noexcept
+{
+    const __m128 gain = _mm_set1_ps(drive);
+    kqsp_forEachFour(samples, count, [&](__m128 x) { return shapeLanes(x, gain); });
 }

@@ -4,6 +4,8 @@
 
 #include "dsp/kqsp_distort.h"
 
+#include <xmmintrin.h>
+
 class kqsp_distort_parabolic final : public kqsp_distort
 {
 public:
@@ -11,4 +13,6 @@ public:
     float process(float x) noexcept override;
     /// count samples in place, each the same float as process gives, four per step. Audio thread.
     void processBlock(float* samples, int count) noexcept;
+    /// Four samples, each through its lane's drive, each the same float as process gives. Audio thread.
+    static __m128 shape(__m128 x, __m128 gain) noexcept;
 };

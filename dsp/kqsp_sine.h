@@ -2,7 +2,8 @@
 // Sine of two doubles at once, each rounded to a float exactly as static_cast<float>(std::sin(t)) rounds
 // it: the "Warp" engine's one sine per sample, two samples per step. A short polynomial gives the sine to
 // within a few double ulps; only when that leaves the float rounding in doubt (about one argument in a
-// million), or the argument is huge, tiny or not finite, the library sine decides. Pure; any thread.
+// million), or the argument is huge or not finite, the library sine decides. Written for latency as much
+// as for throughput: in "Series" three of these follow one another within a sample. Pure; any thread.
 
 #include <cmath>
 #include <cstdint>
@@ -10,16 +11,17 @@
 
 namespace kqsp_sine_detail
 {
-// Reduction by the nearest multiple k of pi/2 in three parts (the first two with trailing zero bits,
-// so k times them is exact for |k| < 2^19): r = t - k pi/2 keeps its relative accuracy.
+// Reduction by the nearest multiple k of pi/2 in three parts (the first two with trailing zero bits, so k
+// times them is exact for |k| < 2^19, and t - k c1 is exact as well): r = t - k pi/2.
 constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 constexpr double kHalfPi1 = 1.57079632673412561417e+00;
 constexpr double kHalfPi2 = 6.07710050630396597660e-11;
 constexpr double kHalfPi3 = 2.02226624879595063154e-21;
-constexpr double kRoundMagic = 6755399441055744.0;        // 1.5 * 2^52: adding it rounds to an integer
-constexpr double kLargestFast = 524288.0;                 // 2^19
-constexpr double kSmallestResult = 9.094947017729282e-13; // 2^-40: below it the reduction error could count
-constexpr double kTinyArgument = 1.4901161193847656e-08;  // 2^-26: below it sin(t) rounds to t itself
+constexpr double kRoundMagic = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
+constexpr double kLargestMultiple = 333772.0;      // 2^19 * 2/pi, so |t| stays below about 2^19
+// The reduction's tail k c2 + k c3 is rounded once, an absolute error up to |k| 2^-87 in r, so the result
+// is trusted only where |sin| >= |k| 2^-30: there that error is below 2^-57 relative.
+constexpr double kReductionDoubtPerMultiple = 9.313225746154785e-10; // 2^-30
 
 // sin and cos on |r| <= pi/4, the classic minimax coefficients (error far below a double ulp).
 constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
@@ -30,74 +32,138 @@ constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749
                  kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
 
 // A double rounds to a float by its low 29 mantissa bits; within this many double ulps of the halfway
-// pattern the polynomial's error (a few ulps) plus the library's (under one) could tip the rounding.
+// pattern the polynomial's error (under 5 ulps, see nearSine) plus the library's (under one) could tip the
+// rounding.
 constexpr int32_t kHalfway = 1 << 28;
 constexpr int32_t kDoubtUlps = 512;
+
+struct alignas(16) Pair
+{
+    double lane[2];
+};
+struct alignas(16) Words
+{
+    int32_t word[4];
+};
+
+// Both polynomials in one form, y = m + m z (D0 + D1 z + ... + D6 z^6) with z = r^2: the sine with m = r and
+// D = S1 ... S6, 0; the cosine with m = 1 and D = -1/2, C1 ... C6. Each combination of the two lanes'
+// quadrant parities has its row, so the quadrant is chosen by an address, long before z is ready, rather
+// than between two results at the end.
+struct Row
+{
+    Pair coefficient[7];
+    Pair keepR; // all ones in a sine lane: m = r there
+    Pair one;   // 1 in a cosine lane: m = 1 there
+};
+struct Constants
+{
+    Row rows[4]; // bit 0 of the index: lane 0's quadrant is odd; bit 1: lane 1's
+    Pair twoOverPi, roundMagic, halfPi1, halfPi2, halfPi3, signBit, largestMultiple, reductionDoubt;
+    Words lowBits;      // the 29 bits a float rounding drops, in each lane's low word
+    Words windowOffset; // moves the doubt window to the bottom of the signed range
+    Words windowEnd;
+};
+// Kept in memory out of the compiler's sight (defined in kqsp_sine.cpp): seeing the values, it builds
+// each constant pair from a scalar with two instructions, where a memory operand costs none.
+extern const Constants kConstants;
+
+inline __m128d load(const Pair& pair) noexcept
+{
+    return _mm_load_pd(pair.lane);
+}
+inline __m128i load(const Words& words) noexcept
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(words.word));
+}
+
+/// sin(t) within a few double ulps where doubtfulLanes clears it, t = x factor formed here as the caller
+/// would form it; k is the multiple of pi/2 taken off.
+///
+/// Latency: the quadrant comes from x (factor 2/pi), a product beside t rather than after it; the
+/// reduction's tail is one subtraction of (k c2 + k c3); the polynomial is evaluated by Estrin's scheme,
+/// three multiplications deep instead of Horner's six multiply-adds. From x: k after 9 cycles (mul, add,
+/// sub), r after 18, y after 40 where the Horner form took 63 and a select.
+///
+/// Error, in units of u = 2^-53 relative to |y|: r carries at most 1.2 u (its last rounding, and the
+/// tail's rounding where |y| >= |k| 2^-30; in the cosine quadrants an error in r moves y by at most
+/// |sin r| < 0.71 times as much); the polynomials approximate within 0.03 u; s = m z (D0 + ...) is formed
+/// in six rounding steps at most, 6 u relative to s with |s| <= 0.41 |y|, so 2.5 u; the last addition adds
+/// 1 u. Under 5 u in all, i.e. under 5 ulps of y, far inside the 512-ulp doubt window (the test measures
+/// the bound on millions of arguments).
+inline __m128d nearSine(__m128d x, __m128d factor, __m128d& k) noexcept
+{
+    const Constants& c = kConstants;
+    const __m128d t = _mm_mul_pd(x, factor);
+    // Near a half-integer the two products may round k to different sides of it; r then lies a few ulps
+    // outside pi/4, where the polynomials are as accurate.
+    const __m128d shifted =
+        _mm_add_pd(_mm_mul_pd(x, _mm_mul_pd(factor, load(c.twoOverPi))), load(c.roundMagic));
+    k = _mm_sub_pd(shifted, load(c.roundMagic));
+    const __m128d r = _mm_sub_pd(_mm_sub_pd(t, _mm_mul_pd(k, load(c.halfPi1))),
+                                 _mm_add_pd(_mm_mul_pd(k, load(c.halfPi2)), _mm_mul_pd(k, load(c.halfPi3))));
+
+    // Quadrant k mod 4 from the low bits of the shifted value: odd takes the cosine, 2 and 3 negate.
+    const __m128i quadrant = _mm_castpd_si128(shifted);
+    const Row& row = c.rows[_mm_movemask_pd(_mm_castsi128_pd(_mm_slli_epi64(quadrant, 63)))];
+    const __m128d negate = _mm_castsi128_pd(_mm_slli_epi64(_mm_srli_epi64(quadrant, 1), 63));
+    const __m128d m = _mm_xor_pd(_mm_or_pd(_mm_and_pd(r, load(row.keepR)), load(row.one)), negate);
+
+    const __m128d z = _mm_mul_pd(r, r);
+    const __m128d z2 = _mm_mul_pd(z, z);
+    const __m128d w = _mm_mul_pd(m, z);
+    const __m128d w2 = _mm_mul_pd(w, z2);
+    const __m128d w4 = _mm_mul_pd(w2, z2);
+    const Pair* d = row.coefficient;
+    const __m128d a0 = _mm_add_pd(load(d[0]), _mm_mul_pd(load(d[1]), z));
+    const __m128d a1 = _mm_add_pd(load(d[2]), _mm_mul_pd(load(d[3]), z));
+    const __m128d a2 =
+        _mm_add_pd(_mm_add_pd(load(d[4]), _mm_mul_pd(load(d[5]), z)), _mm_mul_pd(load(d[6]), z2));
+    // The small terms first, then one addition to m.
+    const __m128d s = _mm_add_pd(_mm_add_pd(_mm_mul_pd(w, a0), _mm_mul_pd(w2, a1)), _mm_mul_pd(w4, a2));
+    const __m128d y = _mm_add_pd(m, s);
+    // y has m's sign, but m = -0 plus s = +0 gives +0: the sign bit restores sin(-0) = -0.
+    return _mm_or_pd(y, _mm_and_pd(m, load(c.signBit)));
+}
+
+/// The lanes the library must decide, as _mm_movemask_ps bits (bit 0: lane 0, bit 2: lane 1): k huge or
+/// not a number (not <= catches it), a result so near 0 that the reduction's rounding could count, or a
+/// rounding to float that the polynomial's error could tip. Only the branch waits for this; y does not.
+inline int doubtfulLanes(__m128d y, __m128d k) noexcept
+{
+    const Constants& c = kConstants;
+    const __m128d magnitudeK = _mm_andnot_pd(load(c.signBit), k);
+    const __m128d outside = _mm_cmpnle_pd(magnitudeK, load(c.largestMultiple));
+    const __m128d nearZero =
+        _mm_cmplt_pd(_mm_andnot_pd(load(c.signBit), y), _mm_mul_pd(magnitudeK, load(c.reductionDoubt)));
+    // Within the window the low bits, moved by the offset, fall at the bottom of the signed range.
+    const __m128i moved =
+        _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(y), load(c.lowBits)), load(c.windowOffset));
+    const __m128i rounding = _mm_cmpgt_epi32(load(c.windowEnd), moved);
+    return _mm_movemask_ps(
+        _mm_or_ps(_mm_castpd_ps(_mm_or_pd(outside, nearZero)), _mm_castsi128_ps(rounding)));
+}
 } // namespace kqsp_sine_detail
+
+/// y with the lanes doubtfulLanes named replaced by the library's sine of x × factor. Rarely needed, so
+/// out of line.
+[[gnu::cold]] __m128d kqsp_sinPairFromLibrary(__m128d y, __m128d x, __m128d factor, int doubtful) noexcept;
+
+/// float(sin(x × factor)) for both lanes, the product rounded to a double as in
+/// static_cast<float>(std::sin(static_cast<double>(x) * factor)); the result in the two low lanes.
+inline __m128 kqsp_sinOfProductToFloatPair(__m128d x, __m128d factor) noexcept
+{
+    using namespace kqsp_sine_detail;
+    __m128d k;
+    __m128d y = nearSine(x, factor, k);
+    const int doubtful = doubtfulLanes(y, k);
+    if (doubtful != 0) [[unlikely]]
+        y = kqsp_sinPairFromLibrary(y, x, factor, doubtful);
+    return _mm_cvtpd_ps(y);
+}
 
 /// float(sin(t)) for both lanes of t, in the two low lanes of the result.
 inline __m128 kqsp_sinToFloatPair(__m128d t) noexcept
 {
-    using namespace kqsp_sine_detail;
-    const __m128d signMask = _mm_set1_pd(-0.0);
-    const __m128d magnitude = _mm_andnot_pd(signMask, t);
-
-    const __m128d shifted = _mm_add_pd(_mm_mul_pd(t, _mm_set1_pd(kTwoOverPi)), _mm_set1_pd(kRoundMagic));
-    const __m128d k = _mm_sub_pd(shifted, _mm_set1_pd(kRoundMagic));
-    __m128d r = _mm_sub_pd(t, _mm_mul_pd(k, _mm_set1_pd(kHalfPi1)));
-    r = _mm_sub_pd(r, _mm_mul_pd(k, _mm_set1_pd(kHalfPi2)));
-    r = _mm_sub_pd(r, _mm_mul_pd(k, _mm_set1_pd(kHalfPi3)));
-    const __m128d z = _mm_mul_pd(r, r);
-
-    __m128d ps = _mm_add_pd(_mm_set1_pd(kS5), _mm_mul_pd(z, _mm_set1_pd(kS6)));
-    ps = _mm_add_pd(_mm_set1_pd(kS4), _mm_mul_pd(z, ps));
-    ps = _mm_add_pd(_mm_set1_pd(kS3), _mm_mul_pd(z, ps));
-    ps = _mm_add_pd(_mm_set1_pd(kS2), _mm_mul_pd(z, ps));
-    ps = _mm_add_pd(_mm_set1_pd(kS1), _mm_mul_pd(z, ps));
-    const __m128d sine = _mm_add_pd(r, _mm_mul_pd(_mm_mul_pd(r, z), ps));
-
-    __m128d pc = _mm_add_pd(_mm_set1_pd(kC5), _mm_mul_pd(z, _mm_set1_pd(kC6)));
-    pc = _mm_add_pd(_mm_set1_pd(kC4), _mm_mul_pd(z, pc));
-    pc = _mm_add_pd(_mm_set1_pd(kC3), _mm_mul_pd(z, pc));
-    pc = _mm_add_pd(_mm_set1_pd(kC2), _mm_mul_pd(z, pc));
-    pc = _mm_add_pd(_mm_set1_pd(kC1), _mm_mul_pd(z, pc));
-    const __m128d cosine = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(_mm_set1_pd(0.5), z)),
-                                      _mm_mul_pd(_mm_mul_pd(z, z), pc));
-
-    // Quadrant k mod 4 from the low bits of the shifted value: odd takes the cosine, 2 and 3 negate.
-    const __m128i quadrant = _mm_castpd_si128(shifted);
-    const __m128d odd = _mm_castsi128_pd(_mm_cmpeq_epi32(
-        _mm_and_si128(_mm_shuffle_epi32(quadrant, _MM_SHUFFLE(2, 2, 0, 0)), _mm_set1_epi32(1)),
-        _mm_set1_epi32(1)));
-    const __m128d negate = _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(quadrant, _mm_set1_epi64x(2)), 62));
-    __m128d y = _mm_or_pd(_mm_and_pd(odd, cosine), _mm_andnot_pd(odd, sine));
-    y = _mm_xor_pd(y, negate);
-
-    // Tiny arguments: sin(t) rounds to t itself in double.
-    const __m128d tiny = _mm_cmplt_pd(magnitude, _mm_set1_pd(kTinyArgument));
-    y = _mm_or_pd(_mm_and_pd(tiny, t), _mm_andnot_pd(tiny, y));
-
-    // Doubt: huge or not finite (not <= catches not-a-number), a result near 0 after reduction, or a
-    // rounding to float that the error could tip.
-    const __m128d outside = _mm_cmpnle_pd(magnitude, _mm_set1_pd(kLargestFast));
-    const __m128d nearZero =
-        _mm_andnot_pd(tiny, _mm_cmplt_pd(_mm_andnot_pd(signMask, y), _mm_set1_pd(kSmallestResult)));
-    const __m128i lowBits = _mm_and_si128(_mm_castpd_si128(y), _mm_set1_epi64x((int64_t{1} << 29) - 1));
-    const __m128i distance = _mm_sub_epi32(lowBits, _mm_set1_epi32(kHalfway - kDoubtUlps));
-    const __m128i doubtful32 = _mm_and_si128(_mm_cmpgt_epi32(distance, _mm_set1_epi32(-1)),
-                                             _mm_cmplt_epi32(distance, _mm_set1_epi32(2 * kDoubtUlps + 1)));
-    const __m128d doubtfulRounding =
-        _mm_andnot_pd(tiny, _mm_castsi128_pd(_mm_shuffle_epi32(doubtful32, _MM_SHUFFLE(2, 2, 0, 0))));
-    const int exact = _mm_movemask_pd(_mm_or_pd(_mm_or_pd(outside, nearZero), doubtfulRounding));
-    if (exact != 0) [[unlikely]]
-    {
-        alignas(16) double lanes[2];
-        _mm_store_pd(lanes, y);
-        alignas(16) double args[2];
-        _mm_store_pd(args, t);
-        if (exact & 1) lanes[0] = std::sin(args[0]);
-        if (exact & 2) lanes[1] = std::sin(args[1]);
-        y = _mm_load_pd(lanes);
-    }
-    return _mm_cvtpd_ps(y);
+    return kqsp_sinOfProductToFloatPair(t, _mm_set1_pd(1.0));
 }

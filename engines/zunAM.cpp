@@ -54,3 +54,8 @@ void zunAM::processBlock(float* samples, int count) noexcept
     for (int i = 0; i < count; ++i)
         samples[i] = zunAM::process(samples[i]);
 }
+
+__m128 zunAM::processPair(zunDistortEngine& right, __m128 samples) noexcept
+{
+    return processPairDirectly(*this, right, samples);
+}

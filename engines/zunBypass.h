@@ -8,6 +8,7 @@ class zunBypass final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 0;
 
+
     /// Returns x unchanged. Audio thread.
     float process(float x) noexcept override { return x; }
     void processBlock(float*, int) noexcept override {}

@@ -1,5 +1,7 @@
 #include "engines/zunClip.h"
 
+#include "dsp/kqsp_four_lanes.h"
+
 #include <emmintrin.h>
 
 float zunClip::process(float x) noexcept
@@ -32,22 +34,33 @@ void zunClip::setKnob(int knob, float value) noexcept
     }
 }
 
-// Four samples per step, the limits chosen per lane, so the data never steers a branch.
-void zunClip::processBlock(float* samples, int count) noexcept
+// gain × x limited per lane, the limits chosen by masks, so the data never steers a branch.
+[[gnu::always_inline]] inline __m128 zunClip::limit(__m128 x, __m128 gainLanes, __m128 lower,
+                                                    __m128 upper) noexcept
 {
-    const __m128 gainLanes = _mm_set1_ps(gain);
-    const __m128 upper = _mm_set1_ps(upperLimit);
-    const __m128 lower = _mm_set1_ps(lowerLimit);
     const auto select = [](__m128 mask, __m128 yes, __m128 no)
     { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        const __m128 a = _mm_mul_ps(gainLanes, _mm_loadu_ps(samples + i));
-        const __m128 y = select(_mm_cmpgt_ps(a, upper), upper, select(_mm_cmplt_ps(a, lower), lower, a));
-        _mm_storeu_ps(samples + i, y);
-    }
-    for (; i < count; ++i)
-        samples[i] = zunClip::process(samples[i]);
-    if (count > 0) lastOutput = samples[count - 1];
+    const __m128 a = _mm_mul_ps(gainLanes, x);
+    return select(_mm_cmpgt_ps(a, upper), upper, select(_mm_cmplt_ps(a, lower), lower, a));
+}
+
+void zunClip::processBlock(float* samples, int count) noexcept
+{
+    if (count <= 0) return;
+    const __m128 gainLanes = _mm_set1_ps(gain);
+    const __m128 lower = _mm_set1_ps(lowerLimit);
+    const __m128 upper = _mm_set1_ps(upperLimit);
+    kqsp_forEachFour(samples, count, [&](__m128 x) { return limit(x, gainLanes, lower, upper); });
+    lastOutput = samples[count - 1];
+}
+
+__m128 zunClip::processPair(zunDistortEngine& right, __m128 samples) noexcept
+{
+    if (!isA<zunClip>(right)) return processApart(right, samples);
+    auto& other = static_cast<zunClip&>(right);
+    const __m128 y = limit(samples, pairLanes(gain, other.gain), pairLanes(lowerLimit, other.lowerLimit),
+                           pairLanes(upperLimit, other.upperLimit));
+    lastOutput = leftLane(y);
+    other.lastOutput = rightLane(y);
+    return y;
 }

@@ -78,3 +78,8 @@ void zunDegrade::processBlock(float* samples, int count) noexcept
     for (int i = 0; i < count; ++i)
         samples[i] = zunDegrade::process(samples[i]);
 }
+
+__m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
+{
+    return processPairDirectly(*this, right, samples);
+}

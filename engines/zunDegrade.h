@@ -14,9 +14,12 @@ class zunDegrade final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 6;
 
+
     /// One held, truncated and bit-errored sample. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
+    /// With another "Degrade" on the right, both through process without a virtual call.
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
     /// Knob 1: rate = 1 − value × 0.99 and restarts the hold phase; knob 2: bits cleared; knob 3: error
     /// period = 100 × value.
     void setKnob(int knob, float value) noexcept override;

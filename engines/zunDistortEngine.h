@@ -7,6 +7,9 @@
 
 #include "dsp/kqsp_block.h"
 
+#include <typeinfo>
+#include <xmmintrin.h>
+
 /// Knob indices of setKnob: knob 1 is index 0.
 enum zunEngineKnob : int
 {
@@ -32,10 +35,52 @@ public:
     }
     /// One sample through this engine and one through right (the same band's engine of the other
     /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
-    /// "Warp" takes both sines in one step. Audio thread.
-    virtual void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+    /// The samples come and go in lanes 0 (left) and 1 (right) of a register, so that a chain of pair
+    /// calls ("Series") keeps them out of memory; lanes 2 and 3 carry no meaning (engines may compute
+    /// them along). Engines override it to take a pair of their own type in one step ("Warp": both sines
+    /// at once). Audio thread.
+    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept
     {
-        processBlock(&leftSample, 1);
-        right.processBlock(&rightSample, 1);
+        return processApart(right, samples);
+    }
+
+protected:
+    /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at
+    /// every sample, and comparing the type records read through the object's vtable takes no call,
+    /// where asking typeId would be an indirect call on the sample's dependency chain.
+    template <typename Engine> static bool isA(const zunDistortEngine& other) noexcept
+    {
+        return typeid(other) == typeid(Engine);
+    }
+
+    /// The pair one engine after the other, each through its processBlock: the form for two engines of
+    /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
+    __m128 processApart(zunDistortEngine& right, __m128 samples) noexcept;
+
+    /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
+    /// (and again in the two idle lanes).
+    static __m128 pairLanes(float left, float right) noexcept
+    {
+        return _mm_setr_ps(left, right, left, right);
+    }
+    /// Two samples as a pair, the idle lanes 0.
+    static __m128 pairSamples(float left, float right) noexcept
+    {
+        return _mm_setr_ps(left, right, 0.0f, 0.0f);
+    }
+    static float leftLane(__m128 y) noexcept { return _mm_cvtss_f32(y); }
+    static float rightLane(__m128 y) noexcept
+    {
+        return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+
+    /// processPair for an engine with state of its own: with an engine of the same type on the right, each
+    /// sample through its engine's process called directly (no virtual call, no loop). Audio thread.
+    template <typename Engine>
+    static __m128 processPairDirectly(Engine& left, zunDistortEngine& right, __m128 samples) noexcept
+    {
+        if (!isA<Engine>(right)) return left.processApart(right, samples);
+        return pairSamples(left.Engine::process(leftLane(samples)),
+                           static_cast<Engine&>(right).Engine::process(rightLane(samples)));
     }
 };

@@ -1,10 +1,10 @@
 #include "engines/zunFuzz.h"
 
+#include "dsp/kqsp_four_lanes.h"
 #include "engines/zunFuzzTable.h"
 
 #include <cmath>
 #include <cstdint>
-#include <emmintrin.h>
 
 namespace
 {
@@ -16,7 +16,7 @@ constexpr int kLastEntry = kFuzzTableSize - 1;
 
 float zunFuzz::process(float x) noexcept
 {
-    float a = static_cast<float>((1.0 + static_cast<double>(amount) * kDriveRange) * static_cast<double>(x));
+    float a = static_cast<float>(drive() * static_cast<double>(x));
     if (a > 1.0f)
         a = 1.0f;
     else if (a < -1.0f)
@@ -30,7 +30,7 @@ float zunFuzz::process(float x) noexcept
     const int upper = i < kLastEntry ? i + 1 : kLastEntry;
     lastOutput = static_cast<float>(((1.0 - static_cast<double>(f)) * static_cast<double>(zunFuzzTable[i]) +
                                      static_cast<double>(f) * static_cast<double>(zunFuzzTable[upper])) *
-                                    static_cast<double>(level));
+                                    kLevel);
     return lastOutput;
 }
 
@@ -39,54 +39,80 @@ void zunFuzz::setKnob(int knob, float value) noexcept
     if (knob == kEngineKnob1) amount = value;
 }
 
-// Four samples per step: the drive and the table position in double pairs, the limits chosen per lane
-// (no data-dependent branch), then the interpolation between the looked-up entries.
-void zunFuzz::processBlock(float* samples, int count) noexcept
+// Four samples per step (or, for a pair of channels, two): the drive and the table position in double
+// pairs, the limits chosen per lane (no data-dependent branch), then the interpolation between the
+// looked-up entries. The drive pair holds lanes 0 and 1 (and again 2 and 3). The level is 1, so its
+// product is left out.
+template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 x, __m128d drive) noexcept
 {
-    const __m128d drive = _mm_set1_pd(1.0 + static_cast<double>(amount) * kDriveRange);
+    static_assert(lanes == 2 || lanes == 4);
+    static_assert(kLevel == 1.0);
     const __m128d scale = _mm_set1_pd(kTableScale);
     const __m128d centre = _mm_set1_pd(kTableCentre);
     const __m128d one = _mm_set1_pd(1.0);
-    const __m128d levelLanes = _mm_set1_pd(static_cast<double>(level));
     const __m128 upperLimit = _mm_set1_ps(1.0f);
     const __m128 lowerLimit = _mm_set1_ps(-1.0f);
     const auto select = [](__m128 mask, __m128 yes, __m128 no)
     { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
-    const auto toFloats = [](__m128d low, __m128d high)
-    { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); };
-    const auto lowHalf = [](__m128 v) { return _mm_cvtps_pd(v); };
-    const auto highHalf = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
+    const auto highHalf = [](__m128 v) { return _mm_movehl_ps(v, v); };
+    // A double step on each half of float lanes, rounded back to floats (the high half only for four).
+    const auto inDouble = [&](auto step, __m128 u, __m128 v, __m128 w)
     {
-        const __m128 x = _mm_loadu_ps(samples + i);
-        __m128 a = toFloats(_mm_mul_pd(drive, lowHalf(x)), _mm_mul_pd(drive, highHalf(x)));
-        // Above +1, below -1, not a number (which would index far outside the table).
-        a = select(_mm_cmpgt_ps(a, upperLimit), upperLimit,
-                   select(_mm_cmplt_ps(a, lowerLimit), lowerLimit, _mm_and_ps(_mm_cmpord_ps(a, a), a)));
-        const __m128 p = toFloats(_mm_add_pd(_mm_mul_pd(lowHalf(a), scale), centre),
-                                  _mm_add_pd(_mm_mul_pd(highHalf(a), scale), centre));
-        const __m128i index = _mm_cvttps_epi32(p);
-        const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
-        alignas(16) int32_t entry[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(entry), index);
-        alignas(16) float lowerEntry[4], upperEntry[4];
-        for (int k = 0; k < 4; ++k)
-        {
-            lowerEntry[k] = zunFuzzTable[entry[k]];
-            upperEntry[k] = zunFuzzTable[entry[k] < kLastEntry ? entry[k] + 1 : kLastEntry];
-        }
-        const __m128 below = _mm_load_ps(lowerEntry);
-        const __m128 above = _mm_load_ps(upperEntry);
-        const auto curve = [&](__m128d fd, __m128d t0, __m128d t1) {
-            return _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fd), t0), _mm_mul_pd(fd, t1)),
-                              levelLanes);
-        };
-        const __m128 y = toFloats(curve(lowHalf(f), lowHalf(below), lowHalf(above)),
-                                  curve(highHalf(f), highHalf(below), highHalf(above)));
-        _mm_storeu_ps(samples + i, y);
-    }
-    for (; i < count; ++i)
-        samples[i] = zunFuzz::process(samples[i]);
-    if (count > 0) lastOutput = samples[count - 1];
+        const __m128 low = _mm_cvtpd_ps(step(_mm_cvtps_pd(u), _mm_cvtps_pd(v), _mm_cvtps_pd(w)));
+        if constexpr (lanes == 2)
+            return low;
+        else
+            return _mm_movelh_ps(low, _mm_cvtpd_ps(step(_mm_cvtps_pd(highHalf(u)), _mm_cvtps_pd(highHalf(v)),
+                                                        _mm_cvtps_pd(highHalf(w)))));
+    };
+
+    __m128 a = inDouble([&](__m128d xd, __m128d, __m128d) { return _mm_mul_pd(drive, xd); }, x, x, x);
+    // Above +1, below -1, not a number (which would index far outside the table).
+    a = select(_mm_cmpgt_ps(a, upperLimit), upperLimit,
+               select(_mm_cmplt_ps(a, lowerLimit), lowerLimit, _mm_and_ps(_mm_cmpord_ps(a, a), a)));
+    const __m128 p = inDouble(
+        [&](__m128d ad, __m128d, __m128d) { return _mm_add_pd(_mm_mul_pd(ad, scale), centre); }, a, a, a);
+    const __m128i index = _mm_cvttps_epi32(p);
+    const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
+    alignas(16) int32_t entry[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(entry), index);
+    // Gathered into registers: one vector load from four scalar stores could not be forwarded and would
+    // wait for the stores, a delay that a pair of channels at 1-frame blocks has nothing to overlap with.
+    const auto upper = [](int32_t e) { return e < kLastEntry ? e + 1 : kLastEntry; };
+    const auto gather = [&](auto at)
+    {
+        if constexpr (lanes == 2)
+            return _mm_setr_ps(zunFuzzTable[at(entry[0])], zunFuzzTable[at(entry[1])], 0.0f, 0.0f);
+        else
+            return _mm_setr_ps(zunFuzzTable[at(entry[0])], zunFuzzTable[at(entry[1])],
+                               zunFuzzTable[at(entry[2])], zunFuzzTable[at(entry[3])]);
+    };
+    const __m128 below = gather([](int32_t e) { return e; });
+    const __m128 above = gather(upper);
+    return inDouble([&](__m128d fd, __m128d t0, __m128d t1)
+                    { return _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fd), t0), _mm_mul_pd(fd, t1)); },
+                    f, below, above);
+}
+
+double zunFuzz::drive() const noexcept
+{
+    return 1.0 + static_cast<double>(amount) * kDriveRange;
+}
+
+void zunFuzz::processBlock(float* samples, int count) noexcept
+{
+    if (count <= 0) return;
+    const __m128d driveLanes = _mm_set1_pd(drive());
+    kqsp_forEachFour(samples, count, [&](__m128 x) { return shape<4>(x, driveLanes); });
+    lastOutput = samples[count - 1];
+}
+
+__m128 zunFuzz::processPair(zunDistortEngine& right, __m128 samples) noexcept
+{
+    if (!isA<zunFuzz>(right)) return processApart(right, samples);
+    auto& other = static_cast<zunFuzz&>(right);
+    const __m128 y = shape<2>(samples, _mm_setr_pd(drive(), other.drive()));
+    lastOutput = leftLane(y);
+    other.lastOutput = rightLane(y);
+    return y;
 }

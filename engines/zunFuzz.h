@@ -5,14 +5,19 @@
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
+#include <emmintrin.h>
+
 class zunFuzz final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 1;
 
+
     /// The curve at the driven and limited input, times the level. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
+    /// With another "Fuzz" on the right, both samples in one step.
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
     /// Knob 1: amount 0..1.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }
@@ -20,7 +25,12 @@ public:
     float getAmount() const noexcept { return amount; }
 
 private:
+    template <int lanes> static __m128 shape(__m128 x, __m128d drive) noexcept;
+    /// The input multiplier 1 + amount × 10π, in double.
+    double drive() const noexcept;
+
     kqsp_relaxed<float> amount = 0.0f;
-    float level = 1.0f;
+    /// The output multiplier; no operation changes it.
+    static constexpr double kLevel = 1.0;
     float lastOutput = 0.0f;
 };

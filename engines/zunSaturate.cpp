@@ -10,3 +10,10 @@ void zunSaturate::processBlock(float* samples, int count) noexcept
 {
     shaper.processBlock(samples, count);
 }
+
+__m128 zunSaturate::processPair(zunDistortEngine& right, __m128 samples) noexcept
+{
+    if (!isA<zunSaturate>(right)) return processApart(right, samples);
+    const auto& other = static_cast<const zunSaturate&>(right);
+    return kqsp_distort_parabolic::shape(samples, pairLanes(shaper.getDrive(), other.shaper.getDrive()));
+}

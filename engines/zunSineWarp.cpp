@@ -25,27 +25,39 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
     int i = 0;
     for (; i + 1 < count; i += 2)
     {
-        const __m128d t = _mm_mul_pd(
-            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i)))),
-            factor);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i), _mm_castps_si128(kqsp_sinToFloatPair(t)));
+        const __m128d x =
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i))));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i),
+                         _mm_castps_si128(kqsp_sinOfProductToFloatPair(x, factor)));
     }
-    if (i < count)
-        samples[i] = _mm_cvtss_f32(kqsp_sinToFloatPair(_mm_mul_pd(_mm_set1_pd(samples[i]), factor)));
+    if (i < count) samples[i] = _mm_cvtss_f32(kqsp_sinOfProductToFloatPair(_mm_set1_pd(samples[i]), factor));
     lastOutput = samples[count - 1];
 }
 
-void zunSineWarp::processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept
+__m128 zunSineWarp::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    if (right.typeId() != kTypeId)
-    {
-        zunDistortEngine::processPair(right, leftSample, rightSample);
-        return;
-    }
+    if (!isA<zunSineWarp>(right)) return processApart(right, samples);
     auto& other = static_cast<zunSineWarp&>(right);
-    const __m128d t =
-        _mm_mul_pd(_mm_setr_pd(leftSample, rightSample), _mm_setr_pd(angularFactor, other.angularFactor));
-    const __m128 y = kqsp_sinToFloatPair(t);
-    leftSample = lastOutput = _mm_cvtss_f32(y);
-    rightSample = other.lastOutput = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128d x = _mm_cvtps_pd(samples);
+    const __m128d factor = _mm_setr_pd(angularFactor, other.angularFactor);
+    __m128d k;
+    const __m128d y = kqsp_sine_detail::nearSine(x, factor, k);
+    const int doubtful = kqsp_sine_detail::doubtfulLanes(y, k);
+    // Both ways end in a call or a return, so the usual way keeps no stack frame.
+    if (doubtful != 0) [[unlikely]]
+        return keepPairFromLibrary(other, y, x, factor, doubtful);
+    return keepPair(other, _mm_cvtpd_ps(y));
+}
+
+__m128 zunSineWarp::keepPair(zunSineWarp& other, __m128 y) noexcept
+{
+    lastOutput = leftLane(y);
+    other.lastOutput = rightLane(y);
+    return y;
+}
+
+__m128 zunSineWarp::keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x, __m128d factor,
+                                        int doubtful) noexcept
+{
+    return keepPair(other, _mm_cvtpd_ps(kqsp_sinPairFromLibrary(y, x, factor, doubtful)));
 }

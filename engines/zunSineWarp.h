@@ -5,16 +5,19 @@
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
+#include <emmintrin.h>
+
 class zunSineWarp final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 5;
 
+
     /// sin(x × 2πk) in double, rounded to a float. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Warp" on the right, both sines in one step.
-    void processPair(zunDistortEngine& right, float& leftSample, float& rightSample) noexcept override;
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
     /// Knob 1: k = 4 × value + 0.5.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }
@@ -23,6 +26,12 @@ public:
     double getAngularFactor() const noexcept { return angularFactor; }
 
 private:
+    /// The pair's two floats (lanes 0 and 1 of y) kept as both engines' last outputs, and returned.
+    __m128 keepPair(zunSineWarp& other, __m128 y) noexcept;
+    /// The same after the library has decided the doubtful lanes; rarely needed, so out of line.
+    [[gnu::noinline, gnu::cold]] __m128 keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x,
+                                                            __m128d factor, int doubtful) noexcept;
+
     static constexpr double kTwoPi = 6.283185307179586476925;
 
     kqsp_relaxed<float> cycles = 1.0f;

@@ -480,7 +480,13 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if ((active & (1u << band)) == 0) return;
         zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
         if constexpr (stereo)
-            left->processPair(*currentEngine[band][1].load(std::memory_order_relaxed), x[0], x[1]);
+        {
+            // The pair travels in a register: in "Series" the three calls form one chain per sample.
+            const __m128 y = left->processPair(*currentEngine[band][1].load(std::memory_order_relaxed),
+                                               _mm_setr_ps(x[0], x[1], 0.0f, 0.0f));
+            x[0] = _mm_cvtss_f32(y);
+            x[1] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+        }
         else
             left->processBlock(&x[0], 1);
     };
@@ -523,23 +529,18 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         }
         if constexpr (series)
         {
-            float a[kNumChannels], b[kNumChannels];
+            // The three engines one after the other on the same two samples, in place: a copy between
+            // the calls would add a store and a load to the sample's chain for every band.
             for (int channel = 0; channel < channels; ++channel)
-                a[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
+                y[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
             for (int channel = 0; channel < channels; ++channel)
-                highPeak = std::max(highPeak, std::fabs(a[channel]));
-            run(kBandHigh, a);
+                highPeak = std::max(highPeak, std::fabs(y[channel]));
+            run(kBandHigh, y);
             for (int channel = 0; channel < channels; ++channel)
-            {
-                midPeak = std::max(midPeak, std::fabs(a[channel]));
-                b[channel] = a[channel];
-            }
-            run(kBandMid, b);
+                midPeak = std::max(midPeak, std::fabs(y[channel]));
+            run(kBandMid, y);
             for (int channel = 0; channel < channels; ++channel)
-            {
-                lowPeak = std::max(lowPeak, std::fabs(b[channel]));
-                y[channel] = b[channel];
-            }
+                lowPeak = std::max(lowPeak, std::fabs(y[channel]));
             run(kBandLow, y);
         }
         else

@@ -73,11 +73,22 @@ TEST(ZunDistortEngine, ProcessBlockGivesTheSameSamplesAsProcessForEveryType)
 }
 
 // processPair on the same band's engines of both channels gives what process gives each, for every type
-// (a "Warp" pair shares one sine step) and for a mixed pair in the middle of a switch.
+// (a pair of the same type shares one vector step, each lane with its own engine's knobs) and for a
+// mixed pair in the middle of a switch; odd inputs now and then on either channel.
 TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
 {
     std::mt19937 random(10);
     std::uniform_real_distribution<float> noise(-2.0f, 2.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {0.0f, -0.0f, 1e-45f, 0.333333f, -0.666666f, 1.0f, -1.0f, 1e30f, inf, -inf,
+                              std::numeric_limits<float>::quiet_NaN()};
+    const auto expectSame = [](float want, float got, int type, int i)
+    {
+        if (std::isnan(want))
+            ASSERT_TRUE(std::isnan(got)) << type << " " << i;
+        else
+            ASSERT_EQ(std::bit_cast<uint32_t>(want), std::bit_cast<uint32_t>(got)) << type << " " << i;
+    };
     for (int leftType = 0; leftType < kNumEngineTypes; ++leftType)
         for (int rightType : {leftType, (leftType + 5) % kNumEngineTypes})
         {
@@ -93,10 +104,14 @@ TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
             for (int i = 0; i < 2000; ++i)
             {
                 float l = noise(random), r = noise(random);
+                if (i % 37 == 0) l = specials[(i / 37) % std::size(specials)];
+                if (i % 41 == 0) r = specials[(i / 41) % std::size(specials)];
                 const float wantLeft = leftAlone->process(l), wantRight = rightAlone->process(r);
-                left->processPair(*right, l, r);
-                ASSERT_EQ(std::bit_cast<uint32_t>(wantLeft), std::bit_cast<uint32_t>(l)) << leftType << " " << i;
-                ASSERT_EQ(std::bit_cast<uint32_t>(wantRight), std::bit_cast<uint32_t>(r)) << rightType << " " << i;
+                const __m128 pair = left->processPair(*right, _mm_setr_ps(l, r, 0.0f, 0.0f));
+                l = _mm_cvtss_f32(pair);
+                r = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
+                expectSame(wantLeft, l, leftType, i);
+                expectSame(wantRight, r, rightType, i);
             }
         }
 }

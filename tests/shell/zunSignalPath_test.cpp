@@ -489,6 +489,33 @@ INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference,
                                            ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 45},
                                            ReferenceCase{1, 1, 7}));
 
+// Renders the clean and the dirty signal through two instances of the same settings. The levels are
+// those over 100 ms, 300 ms after the burst's end.
+struct BurstOutcome
+{
+    zunStereoBuffer heard;
+    double heardDb, untouchedDb;
+};
+
+BurstOutcome renderBurst(const std::array<float, kNumParameters>& values, const zunStereoBuffer& clean,
+                         const zunStereoBuffer& dirty, int burstEnd, int blockSize, int inputChannels = 2,
+                         int outputChannels = 2)
+{
+    zunParameterManager managers[2];
+    zunSignalPath paths[2];
+    for (int k = 0; k < 2; ++k)
+        zunApplyProgram(paths[k], managers[k], values);
+    BurstOutcome outcome;
+    outcome.heard = zunRender(paths[0], managers[0], dirty, blockSize, inputChannels, outputChannels);
+    const zunStereoBuffer untouched =
+        zunRender(paths[1], managers[1], clean, blockSize, inputChannels, outputChannels);
+    const int from = burstEnd + kSampleRate * 3 / 10;
+    const int to = from + kSampleRate / 10;
+    outcome.heardDb = zunLevelDb(outcome.heard, from, to);
+    outcome.untouchedDb = zunLevelDb(untouched, from, to);
+    return outcome;
+}
+
 // Bad input: a burst of not-a-number, infinities, 1e30 or denormals into every engine type, in both
 // modes. Every output sample stays finite and within full scale, and 300 ms after the burst the level
 // over the next 100 ms is within 0.5 dB of an instance that never saw it.
@@ -529,18 +556,11 @@ TEST_P(SignalPathBadInput, OutputStaysFiniteAndRecoversItsLevelAfterTheBurst)
         dirty.right[i] = (i % 7 == 0) ? dirty.right[i] : c.burstValue;
     }
 
-    zunParameterManager managers[2];
-    zunSignalPath paths[2];
-    for (int k = 0; k < 2; ++k)
-        zunApplyProgram(paths[k], managers[k], values);
-    const zunStereoBuffer heard = zunRender(paths[0], managers[0], dirty, 256);
-    const zunStereoBuffer untouched = zunRender(paths[1], managers[1], clean, 256);
-    for (const std::vector<float>* channel : {&heard.left, &heard.right})
+    const BurstOutcome outcome = renderBurst(values, clean, dirty, burstStart + burstLength, 256);
+    for (const std::vector<float>* channel : {&outcome.heard.left, &outcome.heard.right})
         for (float s : *channel)
             ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << s;
-    const int from = burstStart + burstLength + kSampleRate * 3 / 10;
-    const int to = from + kSampleRate / 10;
-    EXPECT_NEAR(zunLevelDb(heard, from, to), zunLevelDb(untouched, from, to), 0.5);
+    EXPECT_NEAR(outcome.heardDb, outcome.untouchedDb, 0.5);
 }
 
 std::vector<BurstCase> burstCases()
@@ -587,17 +607,9 @@ TEST_P(SignalPathBadInputSmallBlocks, OutputRecoversItsLevelAfterANotANumberBurs
     for (int i = burstStart; i < burstStart + burstLength; ++i)
         dirty.left[i] = dirty.right[i] = std::numeric_limits<float>::quiet_NaN();
 
-    zunParameterManager managers[2];
-    zunSignalPath paths[2];
-    for (int k = 0; k < 2; ++k)
-        zunApplyProgram(paths[k], managers[k], values);
-    const zunStereoBuffer heard =
-        zunRender(paths[0], managers[0], dirty, c.blockSize, c.inputChannels, c.outputChannels);
-    const zunStereoBuffer untouched =
-        zunRender(paths[1], managers[1], clean, c.blockSize, c.inputChannels, c.outputChannels);
-    const int from = burstStart + burstLength + kSampleRate * 3 / 10;
-    const int to = from + kSampleRate / 10;
-    EXPECT_NEAR(zunLevelDb(heard, from, to), zunLevelDb(untouched, from, to), 0.5);
+    const BurstOutcome outcome = renderBurst(values, clean, dirty, burstStart + burstLength, c.blockSize,
+                                             c.inputChannels, c.outputChannels);
+    EXPECT_NEAR(outcome.heardDb, outcome.untouchedDb, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShortRunsStereoAndMono, SignalPathBadInputSmallBlocks,
