@@ -56,7 +56,8 @@ private:
         const float gain = detect<fast>(std::fabs(c));
         return gain * (outputGain * c);
     }
-    template <bool fast> void processStereoWith(float left, float right, float& outLeft, float& outRight) noexcept
+    template <bool fast>
+    void processStereoWith(float left, float right, float& outLeft, float& outRight) noexcept
     {
         const float cL = inputGain * left;
         const float cR = inputGain * right;

@@ -57,8 +57,8 @@ constexpr double kL2 = -0.5, kL3 = 0.3333333333333333, kL4 = -0.25, kL5 = 0.2, k
 // Error of the level against 20 log10(e): w = k ln 2 + logHi is exact and hi + lo = w + r exactly
 // (|w| >= |r| wherever w is not 0); the polynomial's rounding and the low parts stay below 2^-64
 // relative to the result, the Taylor tail below 2 ulps, the factor 20 / ln 10 and the head's product one
-// more, the last addition 0.5 ulp: at most 4 double ulps (2.8 seen). The library's log10 (within 2 ulps) times
-// 20 is within 2.5 (1.9 seen): the two differ by under 7 ulps, far inside the doubt window.
+// more, the last addition 0.5 ulp: at most 4 double ulps (2.8 seen). The library's log10 (within 2 ulps)
+// times 20 is within 2.5 (1.9 seen): the two differ by under 7 ulps, far inside the doubt window.
 
 // ---- Power: 10^q = 2^t, t = q log2 10 = n / 64 + r with |r| <= 1/128, 2^t = 2^(n >> 6) 2^(j / 64) 2^r,
 // j = n & 63, all in units of 1/64: u = 64 r. 64 log2 10 = hi + lo with a 29-bit head: q (a float, 24

@@ -84,10 +84,36 @@ TEST(KqspLevelMath, LevelMatchesTheRoundedLibraryOnEdges)
     // Row edges around 1 (the rows with c = 1), the ends of the mantissa range, powers of two and ten,
     // and the values the library handles itself.
     const auto below = [](float x) { return std::nextafter(x, 0.0f); };
-    for (float e : {1.0f, std::nextafter(1.0f, 2.0f), below(1.0f), 0.99609375f, below(0.99609375f), 1.0078125f,
-                    below(1.0078125f), 0.6875f, below(0.6875f), 1.375f, below(1.375f), 0.5f, 2.0f, 1e-5f, 0.1f,
-                    10.0f, 1e10f, 1e30f, kSmallestNormal, kLargest, 1e-40f, 1e-45f, 0.0f, -0.0f, -1.0f,
-                    -kSmallestNormal, kInf, -kInf, kNaN})
+    const float envelopes[] = {1.0f,
+                               std::nextafter(1.0f, 2.0f),
+                               below(1.0f),
+                               0.99609375f,
+                               below(0.99609375f),
+                               1.0078125f,
+                               below(1.0078125f),
+                               0.6875f,
+                               below(0.6875f),
+                               1.375f,
+                               below(1.375f),
+                               0.5f,
+                               2.0f,
+                               1e-5f,
+                               0.1f,
+                               10.0f,
+                               1e10f,
+                               1e30f,
+                               kSmallestNormal,
+                               kLargest,
+                               1e-40f,
+                               1e-45f,
+                               0.0f,
+                               -0.0f,
+                               -1.0f,
+                               -kSmallestNormal,
+                               kInf,
+                               -kInf,
+                               kNaN};
+    for (float e : envelopes)
         EXPECT_TRUE(sameFloat(kqsp_levelDb(e), libraryLevel(e))) << std::hexfloat << "e = " << e;
 }
 
@@ -114,7 +140,10 @@ TEST(KqspLevelMath, LevelAndPowerInDoubleStayWithinTheirErrorBounds)
         if (exact != 0.0L) worstLevel = std::max(worstLevel, ulpsOff(levelDbNear(e), exact));
     };
     const auto power = [&](float q)
-    { worstPower = std::max(worstPower, ulpsOff(powerOfTenNear(q), std::pow(10.0L, static_cast<long double>(q)))); };
+    {
+        worstPower =
+            std::max(worstPower, ulpsOff(powerOfTenNear(q), std::pow(10.0L, static_cast<long double>(q))));
+    };
     for (uint32_t bits = std::bit_cast<uint32_t>(kSmallestNormal); bits < std::bit_cast<uint32_t>(kInf);
          bits += kSampledStep)
         level(std::bit_cast<float>(bits));
@@ -146,9 +175,29 @@ TEST(KqspLevelMath, PowerMatchesTheRoundedLibraryOnEdges)
 {
     // Zero of either sign, tiny and denormal exponents (10^q rounds to 1), the ends of the fast range and
     // the float range, and the values the library handles itself.
-    for (float q : {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-45f, -1e-45f, -1e-8f, 1.0f, -1.0f, 0.5f, -0.5f, 37.0f,
-                    -37.0f, std::nextafter(37.0f, 38.0f), std::nextafter(-37.0f, -38.0f), 38.5f, -38.0f, -45.0f,
-                    -46.0f, 39.0f, kInf, -kInf, kNaN})
+    for (float q : {0.0f,
+                    -0.0f,
+                    1e-30f,
+                    -1e-30f,
+                    1e-45f,
+                    -1e-45f,
+                    -1e-8f,
+                    1.0f,
+                    -1.0f,
+                    0.5f,
+                    -0.5f,
+                    37.0f,
+                    -37.0f,
+                    std::nextafter(37.0f, 38.0f),
+                    std::nextafter(-37.0f, -38.0f),
+                    38.5f,
+                    -38.0f,
+                    -45.0f,
+                    -46.0f,
+                    39.0f,
+                    kInf,
+                    -kInf,
+                    kNaN})
         EXPECT_TRUE(sameFloat(kqsp_powerOfTen(q), libraryPower(q))) << std::hexfloat << "q = " << q;
     for (int n = -37; n <= 37; ++n)
     {
