@@ -105,19 +105,34 @@ void LadderOpen(benchmark::State& state)
 }
 BENCHMARK(LadderOpen);
 
-/// Amount 1: signal 10 dB up, most samples above the -30 dB threshold (logarithm and power each sample).
-void CompressorAboveThreshold(benchmark::State& state)
+/// The compressor as the frame sets it at amount 1: signal 10 dB up, most samples above the -30 dB
+/// threshold (logarithm and power each sample).
+void setAmountOne(kqsp_compressor& compressor)
 {
-    kqsp_compressor compressor;
     compressor.setAttack(0.0005f);
     compressor.setInputGain(10.0f);
     compressor.setOutputGain(18.0f);
     compressor.setRatio(1000.0f);
     compressor.setRelease(0.05f);
     compressor.setThreshold(-30.0f);
+}
+
+void CompressorAboveThreshold(benchmark::State& state)
+{
+    kqsp_compressor compressor;
+    setAmountOne(compressor);
     runBlock(state, 0.5f, [&](float x) { return compressor.process(x); });
 }
 BENCHMARK(CompressorAboveThreshold);
+
+/// The frame's form: the same samples, the level and gain without the library's log10 and pow.
+void CompressorFastAboveThreshold(benchmark::State& state)
+{
+    kqsp_compressor compressor;
+    setAmountOne(compressor);
+    runBlock(state, 0.5f, [&](float x) { return compressor.processFast(x); });
+}
+BENCHMARK(CompressorFastAboveThreshold);
 
 /// Amount 0: a 0 dBFS limiter that a normal signal never reaches (the logarithm is skipped).
 void CompressorBelowThreshold(benchmark::State& state)
@@ -136,12 +151,7 @@ BENCHMARK(CompressorBelowThreshold);
 void CompressorStereoAboveThreshold(benchmark::State& state)
 {
     kqsp_compressor compressor;
-    compressor.setAttack(0.0005f);
-    compressor.setInputGain(10.0f);
-    compressor.setOutputGain(18.0f);
-    compressor.setRatio(1000.0f);
-    compressor.setRelease(0.05f);
-    compressor.setThreshold(-30.0f);
+    setAmountOne(compressor);
     runBlock(state, 0.5f,
              [&](float x)
              {
@@ -151,4 +161,18 @@ void CompressorStereoAboveThreshold(benchmark::State& state)
              });
 }
 BENCHMARK(CompressorStereoAboveThreshold);
+
+void CompressorStereoFastAboveThreshold(benchmark::State& state)
+{
+    kqsp_compressor compressor;
+    setAmountOne(compressor);
+    runBlock(state, 0.5f,
+             [&](float x)
+             {
+                 float left = 0.0f, right = 0.0f;
+                 compressor.processStereoFast(x, -0.5f * x, left, right);
+                 return left + right;
+             });
+}
+BENCHMARK(CompressorStereoFastAboveThreshold);
 } // namespace

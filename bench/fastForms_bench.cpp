@@ -1,12 +1,13 @@
-// The frame's fast forms against the plain ones they replace, per sample: the sine that rounds to the
-// library's floats, four biquad sections in lanes against four sections one by one, and two ladders in
-// lanes against two in turn. "per_sample" is the time per
+// The frame's fast forms against the plain ones they replace, per sample: the sine, the level in dB and
+// the power of ten that round to the library's floats, four biquad sections in lanes against four
+// sections one by one, and two ladders in lanes against two in turn. "per_sample" is the time per
 // sample (per lane step for the lane forms, which do four or two samples' work).
 
 #include "dsp/kqsp_biquad_lanes.h"
 #include "dsp/kqsp_filter_kq_moog.h"
 #include "dsp/kqsp_filter_rbj.h"
 #include "dsp/kqsp_ladder_pair.h"
+#include "dsp/kqsp_level_math.h"
 #include "dsp/kqsp_sine.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,47 @@ void SinePairToFloatChained(benchmark::State& state)
     perSample(state);
 }
 BENCHMARK(SinePairToFloatChained);
+
+// Envelopes from -20 to +10 dB and exponents of reductions up to 40 dB, as the compressor meets them.
+void LibraryLevelDb(benchmark::State& state)
+{
+    const auto in = noise(0.1f, 3.2f);
+    for (auto _ : state)
+        for (float e : in)
+            benchmark::DoNotOptimize(static_cast<float>(20.0 * std::log10(static_cast<double>(e))));
+    perSample(state);
+}
+BENCHMARK(LibraryLevelDb);
+
+void LevelDb(benchmark::State& state)
+{
+    const auto in = noise(0.1f, 3.2f);
+    for (auto _ : state)
+        for (float e : in)
+            benchmark::DoNotOptimize(kqsp_levelDb(e));
+    perSample(state);
+}
+BENCHMARK(LevelDb);
+
+void LibraryPowerOfTen(benchmark::State& state)
+{
+    const auto in = noise(-2.0f, 0.0f);
+    for (auto _ : state)
+        for (float q : in)
+            benchmark::DoNotOptimize(static_cast<float>(std::pow(10.0, static_cast<double>(q))));
+    perSample(state);
+}
+BENCHMARK(LibraryPowerOfTen);
+
+void PowerOfTen(benchmark::State& state)
+{
+    const auto in = noise(-2.0f, 0.0f);
+    for (auto _ : state)
+        for (float q : in)
+            benchmark::DoNotOptimize(kqsp_powerOfTen(q));
+    perSample(state);
+}
+BENCHMARK(PowerOfTen);
 
 void FourSectionsOneByOne(benchmark::State& state)
 {

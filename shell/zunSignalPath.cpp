@@ -564,7 +564,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
         if constexpr (stereo)
         {
-            compressor.processStereo(filtered[0], filtered[1], compressed[0], compressed[1]);
+            compressor.processStereoFast(filtered[0], filtered[1], compressed[0], compressed[1]);
             outLeft[i] = limitToFullScale(compressed[0] * outputGain);
             outRight[i] = limitToFullScale(compressed[1] * outputGain);
         }
@@ -572,7 +572,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         {
             offsets =
                 _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
-            compressed[0] = compressor.process(filtered[0]);
+            compressed[0] = compressor.processFast(filtered[0]);
             outLeft[i] = limitToFullScale(compressed[0] * outputGain);
         }
     }
@@ -690,7 +690,7 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     };
     const auto compress = [&](int i)
     {
-        compressed = compressor.process(filtered[i]);
+        compressed = compressor.processFast(filtered[i]);
         result[i] = limitToFullScale(compressed * gains.output);
     };
     // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
@@ -777,7 +777,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             const __m128 filtered = _mm_cvtpd_ps(ladders.process(x, offsets));
             filteredLeft = _mm_cvtss_f32(filtered);
             filteredRight = _mm_cvtss_f32(_mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1)));
-            compressor.processStereo(filteredLeft, filteredRight, compressedLeft, compressedRight);
+            compressor.processStereoFast(filteredLeft, filteredRight, compressedLeft, compressedRight);
             out[0][i] = limitToFullScale(compressedLeft * gain);
             out[1][i] = limitToFullScale(compressedRight * gain);
         }
@@ -793,7 +793,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             const __m128d x = _mm_cvtps_pd(_mm_set1_ps(in[0][i]));
             filteredLeft = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
             offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
-            compressedLeft = compressor.process(filteredLeft);
+            compressedLeft = compressor.processFast(filteredLeft);
             out[0][i] = limitToFullScale(compressedLeft * gain);
         }
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));

@@ -164,40 +164,69 @@ struct PlainCompressor
     }
 };
 
-TEST(KqspCompressor, SkippingTheLogarithmBelowThresholdChangesNoBit)
+/// The plain forms (the library's log10 and pow) and the fast forms (their short forms, the frame's
+/// choice) against the gain computer written out.
+class KqspCompressorForms : public ::testing::TestWithParam<bool>
+{
+protected:
+    float process(kqsp_compressor& compressor, float x)
+    {
+        return GetParam() ? compressor.processFast(x) : compressor.process(x);
+    }
+    void processStereo(kqsp_compressor& compressor, float left, float right, float& outLeft, float& outRight)
+    {
+        if (GetParam())
+            compressor.processStereoFast(left, right, outLeft, outRight);
+        else
+            compressor.processStereo(left, right, outLeft, outRight);
+    }
+};
+
+TEST_P(KqspCompressorForms, GiveTheSamplesOfThePlainGainComputerAndSkipTheLogarithmBelowThreshold)
 {
     const float thresholds[] = {0.0f,   -0.001f, -6.0f,  -17.3f,  -30.0f,
                                 -60.0f, -98.5f,  -99.5f, -100.0f, -105.0f};
+    // The frame's ratio, and two the block allows: a gentle one, and one under 1 whose "reduction" raises
+    // the level (positive powers).
+    const float ratios[] = {1000.0f, 3.0f, 0.5f};
     std::mt19937 random(5);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    for (float thresholdDb : thresholds)
+    for (float ratio : ratios)
     {
-        for (float amount : {0.0f, 0.5f, 1.0f})
+        for (float thresholdDb : thresholds)
         {
-            kqsp_compressor compressor;
-            applyAmount(compressor, thresholdDb, 10.0f * amount, 18.0f * amount);
-            PlainCompressor plain{1000.0f,
-                                  thresholdDb,
-                                  compressor.getAttackCoefficient(),
-                                  compressor.getReleaseCoefficient(),
-                                  compressor.getInputGain(),
-                                  compressor.getOutputGain()};
-            for (int i = 0; i < 20000; ++i)
+            for (float amount : {0.0f, 0.5f, 1.0f})
             {
-                // Bursts whose peaks sweep the whole range across the threshold, down to silence.
-                const float peak = std::pow(10.0f, -6.0f * static_cast<float>((i / 500) % 8) / 7.0f);
-                const float x = i % 4000 < 3000 ? peak * unit(random) : 0.0f;
-                const float y = x * 0.5f;
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(compressor.process(x)),
-                          std::bit_cast<std::uint32_t>(plain.process(x)))
-                    << "threshold " << thresholdDb << " sample " << i;
-                float l = 0.0f, r = 0.0f, pl = 0.0f, pr = 0.0f;
-                compressor.processStereo(y, x, l, r);
-                plain.processStereo(y, x, pl, pr);
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(l), std::bit_cast<std::uint32_t>(pl));
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(r), std::bit_cast<std::uint32_t>(pr));
+                kqsp_compressor compressor;
+                applyAmount(compressor, thresholdDb, 10.0f * amount, 18.0f * amount);
+                compressor.setRatio(ratio);
+                PlainCompressor plain{ratio,
+                                      thresholdDb,
+                                      compressor.getAttackCoefficient(),
+                                      compressor.getReleaseCoefficient(),
+                                      compressor.getInputGain(),
+                                      compressor.getOutputGain()};
+                for (int i = 0; i < 20000; ++i)
+                {
+                    // Bursts whose peaks sweep the whole range across the threshold, down to silence.
+                    const float peak = std::pow(10.0f, -6.0f * static_cast<float>((i / 500) % 8) / 7.0f);
+                    const float x = i % 4000 < 3000 ? peak * unit(random) : 0.0f;
+                    const float y = x * 0.5f;
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(process(compressor, x)),
+                              std::bit_cast<std::uint32_t>(plain.process(x)))
+                        << "ratio " << ratio << " threshold " << thresholdDb << " sample " << i;
+                    float l = 0.0f, r = 0.0f, pl = 0.0f, pr = 0.0f;
+                    processStereo(compressor, y, x, l, r);
+                    plain.processStereo(y, x, pl, pr);
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(l), std::bit_cast<std::uint32_t>(pl));
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(r), std::bit_cast<std::uint32_t>(pr));
+                }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndFast, KqspCompressorForms, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Fast" : "Plain"; });
 } // namespace
