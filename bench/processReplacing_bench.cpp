@@ -103,6 +103,12 @@ void BM_EveryProgram(benchmark::State& state)
     state.SetLabel(zunFactoryPrograms[program].name);
     runProgram(state, program, kBlockFrames, versionOnlyHost);
 }
+void BM_EveryProgramMono(benchmark::State& state)
+{
+    const int program = static_cast<int>(state.range(0));
+    state.SetLabel(zunFactoryPrograms[program].name);
+    runProgram(state, program, kBlockFrames, monoHost);
+}
 } // namespace
 
 BENCHMARK(BM_MultiInit);
@@ -112,3 +118,4 @@ BENCHMARK(BM_MultiInitOneFrameBlocks);
 BENCHMARK(BM_MultiInitMono);
 BENCHMARK(BM_WarpFactorMono);
 BENCHMARK(BM_EveryProgram)->DenseRange(0, kNumFactoryPrograms - 1);
+BENCHMARK(BM_EveryProgramMono)->DenseRange(0, kNumFactoryPrograms - 1);
