@@ -475,20 +475,23 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
+    // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
+    const auto runPair = [&](int band, __m128 pair)
+    {
+        if ((active & (1u << band)) == 0) return pair;
+        return currentEngine[band][0].load(std::memory_order_relaxed)
+            ->processPair(*currentEngine[band][1].load(std::memory_order_relaxed), pair);
+    };
     const auto run = [&](int band, float(&x)[kNumChannels])
     {
-        if ((active & (1u << band)) == 0) return;
-        zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
         if constexpr (stereo)
         {
-            // The pair travels in a register: in "Series" the three calls form one chain per sample.
-            const __m128 y = left->processPair(*currentEngine[band][1].load(std::memory_order_relaxed),
-                                               _mm_setr_ps(x[0], x[1], 0.0f, 0.0f));
+            const __m128 y = runPair(band, _mm_setr_ps(x[0], x[1], 0.0f, 0.0f));
             x[0] = _mm_cvtss_f32(y);
             x[1] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
         }
-        else
-            left->processBlock(&x[0], 1);
+        else if ((active & (1u << band)) != 0)
+            currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x[0], 1);
     };
 
     // The mono form runs the right lanes along on the left input and takes them back afterwards.
@@ -527,10 +530,30 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             mid[channel] = highOut[2 * channel + 1];
             high[channel] = highOut[2 * channel];
         }
-        if constexpr (series)
+        if constexpr (series && stereo)
         {
-            // The three engines one after the other on the same two samples, in place: a copy between
-            // the calls would add a store and a load to the sample's chain for every band.
+            // The three engines one after the other on the pair, which stays in its register; the peaks
+            // read its lanes on the side, in the channels' order.
+            const auto raise = [](float& peak, __m128 pair)
+            {
+                peak = std::max(peak, std::fabs(_mm_cvtss_f32(pair)));
+                peak = std::max(peak, std::fabs(_mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)))));
+            };
+            __m128 pair = _mm_setr_ps(mid[0] * midGain + low[0] * lowGain + high[0] * highGain,
+                                      mid[1] * midGain + low[1] * lowGain + high[1] * highGain, 0.0f, 0.0f);
+            raise(highPeak, pair);
+            pair = runPair(kBandHigh, pair);
+            raise(midPeak, pair);
+            pair = runPair(kBandMid, pair);
+            raise(lowPeak, pair);
+            pair = runPair(kBandLow, pair);
+            y[0] = _mm_cvtss_f32(pair);
+            y[1] = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
+        }
+        else if constexpr (series)
+        {
+            // The three engines one after the other on the same sample, in place: a copy between the
+            // calls would add a store and a load to the sample's chain for every band.
             for (int channel = 0; channel < channels; ++channel)
                 y[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
             for (int channel = 0; channel < channels; ++channel)
