@@ -148,7 +148,8 @@ void CompressorBelowThreshold(benchmark::State& state)
 }
 BENCHMARK(CompressorBelowThreshold);
 
-void CompressorStereoAboveThreshold(benchmark::State& state)
+/// The linked stereo form, with the library's level and gain or their fast forms.
+template <bool fast> void CompressorStereoAboveThreshold(benchmark::State& state)
 {
     kqsp_compressor compressor;
     setAmountOne(compressor);
@@ -156,23 +157,13 @@ void CompressorStereoAboveThreshold(benchmark::State& state)
              [&](float x)
              {
                  float left = 0.0f, right = 0.0f;
-                 compressor.processStereo(x, -0.5f * x, left, right);
+                 if constexpr (fast)
+                     compressor.processStereoFast(x, -0.5f * x, left, right);
+                 else
+                     compressor.processStereo(x, -0.5f * x, left, right);
                  return left + right;
              });
 }
-BENCHMARK(CompressorStereoAboveThreshold);
-
-void CompressorStereoFastAboveThreshold(benchmark::State& state)
-{
-    kqsp_compressor compressor;
-    setAmountOne(compressor);
-    runBlock(state, 0.5f,
-             [&](float x)
-             {
-                 float left = 0.0f, right = 0.0f;
-                 compressor.processStereoFast(x, -0.5f * x, left, right);
-                 return left + right;
-             });
-}
-BENCHMARK(CompressorStereoFastAboveThreshold);
+BENCHMARK_TEMPLATE(CompressorStereoAboveThreshold, false)->Name("CompressorStereoAboveThreshold");
+BENCHMARK_TEMPLATE(CompressorStereoAboveThreshold, true)->Name("CompressorStereoFastAboveThreshold");
 } // namespace
