@@ -671,10 +671,6 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     const zunMonoSplits::Bands last = splits.finishLast();
     store(count - 1, last);
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
-    lastOutputs[0].low = last.low;
-    lastOutputs[0].upper = splits.lastUpper();
-    lastOutputs[0].mid = last.mid;
-    lastOutputs[0].high = last.high;
 }
 
 // The mono form of a run whose bands all run "Thru": the whole path in one loop, as a pipeline. The
@@ -753,14 +749,13 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     }
     for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
         compress(t - kCompressLag);
-    const float filteredLast = filtered[count - 1];
     std::copy_n(result, count, out);
 
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
     kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
     ladders.keepRight(ladderLanes);
     ladderLanes = ladders;
-    lastOutputs[0] = {last.low, splits.lastUpper(), last.mid, last.high, filteredLast, compressed};
+    lastOutputs[0].compressed = compressed; // the other blocks' last outputs are in their lanes
     if constexpr (series)
     {
         lowPeak = std::max(lowPeak, sumPeak);
