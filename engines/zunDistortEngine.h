@@ -47,10 +47,14 @@ public:
 protected:
     /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at
     /// every sample, and comparing the type records read through the object's vtable takes no call,
-    /// where asking typeId would be an indirect call on the sample's dependency chain.
+    /// where asking typeId would be an indirect call on the sample's dependency chain. The records are
+    /// compared by address: type_info's == may fall back to comparing the names with strcmp, a call
+    /// that gives every pair form a stack frame. All engines live in one binary, whose record of a type
+    /// is one object; were there two, a false "no" would only send the pair through processApart, which
+    /// gives the same samples.
     template <typename Engine> static bool isA(const zunDistortEngine& other) noexcept
     {
-        return typeid(other) == typeid(Engine);
+        return &typeid(other) == &typeid(Engine);
     }
 
     /// The pair one engine after the other, each through its processBlock: the form for two engines of

@@ -519,9 +519,10 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
         const __m128 split =
             lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
+        const __m128 upperSplit =
+            highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
         _mm_store_ps(lowOut, split);
-        _mm_store_ps(highOut, highSecondLanes.process(highFirstLanes.process(
-                                  _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0)))));
+        _mm_store_ps(highOut, upperSplit);
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
         float low[kNumChannels], mid[kNumChannels], high[kNumChannels], y[kNumChannels] = {0.0f, 0.0f};
         for (int channel = 0; channel < channels; ++channel)
@@ -539,8 +540,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(pair)));
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)))));
             };
-            __m128 pair = _mm_setr_ps(mid[0] * midGain + low[0] * lowGain + high[0] * highGain,
-                                      mid[1] * midGain + low[1] * lowGain + high[1] * highGain, 0.0f, 0.0f);
+            // The recombined pair formed in lanes 0 and 1 straight from the split lanes (lanes 2 and 3
+            // repeat them), each lane summing mid, low, high as the channels' scalar sums do: three
+            // vector steps on the sample's chain instead of scalar ones and the packing after them.
+            const auto lowPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1)); };
+            const auto highPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0)); };
+            __m128 pair = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lowPathLanes(upperSplit), _mm_set1_ps(midGain)),
+                                                _mm_mul_ps(lowPathLanes(split), _mm_set1_ps(lowGain))),
+                                     _mm_mul_ps(highPathLanes(upperSplit), _mm_set1_ps(highGain)));
             raise(highPeak, pair);
             pair = runPair(kBandHigh, pair);
             raise(midPeak, pair);
