@@ -1,7 +1,5 @@
 #include "dsp/kqsp_compressor.h"
 
-#include "dsp/kqsp_level_runs.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -89,24 +87,4 @@ void kqsp_compressor::updateQuietEnvelope() noexcept
     const double quietLevelDb = static_cast<double>(thresholdUsed) - quietMarginDb;
     quietEnvelope =
         quietLevelDb > floorLevelDb + 1.0 ? static_cast<float>(std::pow(10.0, quietLevelDb / 20.0)) : 0.0f;
-}
-
-bool kqsp_compressor::gainsOfEnvelopes(float* envelopesInGainsOut, int count) const noexcept
-{
-    float* values = envelopesInGainsOut;
-    // A run all below the threshold (the usual case at small amounts) needs no level at all; a
-    // not-a-number envelope is not quiet, as in gainOf.
-    bool allQuiet = true;
-    for (int i = 0; i < count; ++i)
-        allQuiet &= values[i] < quietEnvelope;
-    if (allQuiet) return false;
-    // A quiet envelope's level lies below the threshold: its reduction is 0 and its gain 10^0, exactly 1,
-    // so the skip of gainOf needs no test here.
-    for (int i = 0; i < count; ++i)
-        values[i] = std::max(values[i], envelopeFloor);
-    kqsp_levelDbRun(values, values, count);
-    for (int i = 0; i < count; ++i)
-        values[i] = reductionExponent(values[i]);
-    kqsp_powerOfTenRun(values, values, count);
-    return true;
 }

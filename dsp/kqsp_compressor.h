@@ -5,6 +5,7 @@
 
 #include "dsp/kqsp_dynamics.h"
 #include "dsp/kqsp_level_math.h"
+#include "dsp/kqsp_level_runs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +50,28 @@ public:
         return magnitude > env ? env + (magnitude - env) * attackCoefficient : env;
     }
     void setEnvelope(float env) noexcept { envelope = env; }
-    /// The gains of a run of envelopes, in place: the same floats as the fast per-sample forms. The
-    /// detector's recursion is short, but the level and gain of one sample are long chains; a run of them
-    /// waits on nothing but its own samples and goes four at a time (kqsp_level_runs.h). Returns false,
-    /// the envelopes left as they are, when every one lies below the threshold: each gain is then exactly
-    /// 1. Audio thread.
-    [[nodiscard]] bool gainsOfEnvelopes(float* envelopesInGainsOut, int count) const noexcept;
+    /// The gains of four envelopes, in place: the same floats as the fast per-sample forms. The
+    /// detector's recursion is short, but the level and gain of one sample are long chains; a frame that
+    /// steps the detector along with its other per-sample work takes the gains of each four envelopes
+    /// here, in vector lanes (kqsp_level_runs.h), while its next samples run. Audio thread.
+    [[gnu::always_inline]] void gainsOfFour(float* envelopesInGainsOut) const noexcept
+    {
+        const __m128 env = _mm_loadu_ps(envelopesInGainsOut);
+        // Four below the threshold (the usual case at small amounts) need no level at all; a not-a-number
+        // envelope is not quiet, as in gainOf.
+        if (_mm_movemask_ps(_mm_cmplt_ps(env, _mm_set1_ps(quietEnvelope))) == 0xf)
+        {
+            _mm_storeu_ps(envelopesInGainsOut, _mm_set1_ps(1.0f));
+            return;
+        }
+        // A quiet envelope among them has a level below the threshold: reduction 0, gain 10^0, exactly 1,
+        // as gainOf skips. max(floor, env) keeps a not-a-number env, as std::max(env, floor) does.
+        const __m128 level = kqsp_levelDbFour(_mm_max_ps(_mm_set1_ps(envelopeFloor), env));
+        const __m128 threshold = _mm_set1_ps(thresholdUsed);
+        const __m128 reduction = _mm_andnot_ps(_mm_cmpgt_ps(threshold, level),
+                                               _mm_mul_ps(_mm_set1_ps(slope), _mm_sub_ps(level, threshold)));
+        _mm_storeu_ps(envelopesInGainsOut, kqsp_powerOfTenFour(_mm_div_ps(reduction, _mm_set1_ps(20.0f))));
+    }
 
     /// The output of a mono sample x of level-scaled input c = inputGain * x, given its gain.
     float mono(float x, float gain) const noexcept { return gain * (outputGain * (inputGain * x)); }

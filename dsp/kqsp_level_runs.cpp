@@ -56,4 +56,26 @@ constinit const RunConstants kRunConstants = {
     {static_cast<float>(kLargestPower), static_cast<float>(kLargestPower), static_cast<float>(kLargestPower),
      static_cast<float>(kLargestPower)},
 };
+
+namespace
+{
+template <typename Scalar> __m128 oneByOne(__m128 x, Scalar scalar) noexcept
+{
+    alignas(16) float lanes[kGroup];
+    _mm_store_ps(lanes, x);
+    for (float& lane : lanes)
+        lane = scalar(lane);
+    return _mm_load_ps(lanes);
+}
+} // namespace
+
+__m128 levelDbOneByOne(__m128 envelopes) noexcept
+{
+    return oneByOne(envelopes, [](float e) { return kqsp_levelDb(e); });
+}
+
+__m128 powerOfTenOneByOne(__m128 q) noexcept
+{
+    return oneByOne(q, [](float x) { return kqsp_powerOfTen(x); });
+}
 } // namespace kqsp_level_detail

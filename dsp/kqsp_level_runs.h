@@ -1,11 +1,10 @@
 #pragma once
-// The level and the power of kqsp_level_math.h over runs of samples, four at a time: the table rows one
-// by one, everything else in vector lanes (four floats, or two doubles twice). Each lane performs exactly
-// the double arithmetic of levelDbNear and powerOfTenNear in the same order, and a group in which any
-// lane needs the library (out of range, rounding in doubt) goes through the scalar forms: the floats are
-// those of kqsp_levelDb and kqsp_powerOfTen, which are the library's. A run of samples waits on nothing
-// but its own samples, so this is the compressor's form for a run of at least a few samples, at about
-// half the instructions of the scalar forms. Pure; any thread.
+// The level and the power of kqsp_level_math.h for four samples at a time: the table rows one by one,
+// everything else in vector lanes (four floats, or two doubles twice). Each lane performs exactly the
+// double arithmetic of levelDbNear and powerOfTenNear in the same order, and a group in which any lane
+// needs the library (out of range, rounding in doubt) goes through the scalar forms: the floats are those
+// of kqsp_levelDb and kqsp_powerOfTen, which are the library's, at about two thirds of their
+// instructions. Pure; any thread.
 
 #include "dsp/kqsp_level_math.h"
 
@@ -137,72 +136,41 @@ inline __m128 toFloats(__m128d a, __m128d b) noexcept
     return _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
 }
 
-/// One group of four: the vector form where every lane may take it, else the scalar form lane by lane.
-template <typename Near, typename Scalar, typename Usable>
-inline void group(const float* in, float* out, Near nearGroup, Scalar scalar, Usable usable) noexcept
-{
-    const __m128 x = _mm_loadu_ps(in);
-    if (usable(x))
-    {
-        __m128d a, b;
-        nearGroup(x, a, b);
-        if (lanesInDoubt(a, b) == 0)
-        {
-            _mm_storeu_ps(out, toFloats(a, b));
-            return;
-        }
-    }
-    for (int lane = 0; lane < kGroup; ++lane)
-        out[lane] = scalar(in[lane]);
-}
-
-/// The run in groups of four; a last partial group is padded with `pad`, a value every form takes.
-template <typename Near, typename Scalar, typename Usable>
-inline void run(const float* in, float* out, int count, float pad, Near nearGroup, Scalar scalar,
-                Usable usable) noexcept
-{
-    int i = 0;
-    for (; i + kGroup <= count; i += kGroup)
-        group(in + i, out + i, nearGroup, scalar, usable);
-    if (i == count) return;
-    float padded[kGroup] = {pad, pad, pad, pad}, result[kGroup];
-    for (int lane = 0; i + lane < count; ++lane)
-        padded[lane] = in[i + lane];
-    group(padded, result, nearGroup, scalar, usable);
-    for (int lane = 0; i + lane < count; ++lane)
-        out[i + lane] = result[lane];
-}
+/// The scalar forms lane by lane, for a group that the vector form cannot take: out of the way, so that
+/// the frame's loop around the vector form keeps its registers.
+[[gnu::cold, gnu::noinline]] __m128 levelDbOneByOne(__m128 envelopes) noexcept;
+[[gnu::cold, gnu::noinline]] __m128 powerOfTenOneByOne(__m128 q) noexcept;
 } // namespace kqsp_level_detail
 
-/// levels[i] = kqsp_levelDb(envelopes[i]) for i < count.
-inline void kqsp_levelDbRun(const float* envelopes, float* levels, int count) noexcept
+/// kqsp_levelDb of each lane.
+[[gnu::always_inline]] inline __m128 kqsp_levelDbFour(__m128 envelopes) noexcept
 {
     using namespace kqsp_level_detail;
+    const RunConstants& c = kRunConstants;
     // Every lane a positive normal float: bits - smallest normal, unsigned, below infinity - smallest
     // normal (the unsigned comparison as a signed one with the top bits flipped).
-    const auto normal = [](__m128 x)
+    const __m128i fromSmallest =
+        _mm_xor_si128(_mm_sub_epi32(_mm_castps_si128(envelopes), load(c.smallestNormal)), load(c.signFlip));
+    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(fromSmallest, load(c.normalLimit)))) == 0xf)
     {
-        const RunConstants& c = kRunConstants;
-        const __m128i fromSmallest =
-            _mm_xor_si128(_mm_sub_epi32(_mm_castps_si128(x), load(c.smallestNormal)), load(c.signFlip));
-        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(fromSmallest, load(c.normalLimit)))) == 0xf;
-    };
-    run(
-        envelopes, levels, count, 1.0f, [](__m128 x, __m128d& a, __m128d& b) { levelDbNearGroup(x, a, b); },
-        [](float e) { return kqsp_levelDb(e); }, normal);
+        __m128d a, b;
+        levelDbNearGroup(envelopes, a, b);
+        if (lanesInDoubt(a, b) == 0) return toFloats(a, b);
+    }
+    return levelDbOneByOne(envelopes);
 }
 
-/// powers[i] = kqsp_powerOfTen(q[i]) for i < count.
-inline void kqsp_powerOfTenRun(const float* q, float* powers, int count) noexcept
+/// kqsp_powerOfTen of each lane.
+[[gnu::always_inline]] inline __m128 kqsp_powerOfTenFour(__m128 q) noexcept
 {
     using namespace kqsp_level_detail;
+    const RunConstants& c = kRunConstants;
     // |q| <= kLargestPower in every lane; a not-a-number fails the comparison.
-    const auto inRange = [](__m128 x)
+    if (_mm_movemask_ps(_mm_cmple_ps(_mm_and_ps(q, c.magnitudeMask), c.largestPower)) == 0xf)
     {
-        const RunConstants& c = kRunConstants;
-        return _mm_movemask_ps(_mm_cmple_ps(_mm_and_ps(x, c.magnitudeMask), c.largestPower)) == 0xf;
-    };
-    run(
-        q, powers, count, 0.0f, [](__m128 x, __m128d& a, __m128d& b) { powerOfTenNearGroup(x, a, b); },
-        [](float x) { return kqsp_powerOfTen(x); }, inRange);
+        __m128d a, b;
+        powerOfTenNearGroup(q, a, b);
+        if (lanesInDoubt(a, b) == 0) return toFloats(a, b);
+    }
+    return powerOfTenOneByOne(q);
 }

@@ -2,6 +2,7 @@
 
 #include "shell/zunMonoSplits.h"
 
+#include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
 #include "params/zunParameterIds.h"
@@ -38,6 +39,8 @@ constexpr float kLowestThresholdDb = -30.0f;
 // amplify by well under 1e6, far below the headroom of 1e38.
 constexpr float kInputLimit = 1.0e30f;
 constexpr float kFullScale = 1.0f;
+
+static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_run::kLongestRun);
 
 struct RunGains
 {
@@ -707,14 +710,9 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
         offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
     };
-    // The detector steps in the pipeline; the gains, long chains of their own samples, follow the run.
-    float envelope = compressor.getEnvelope();
-    alignas(16) float compressorGains[kControlInterval]; // the envelopes, then the gains
-    const auto compress = [&](int i)
-    {
-        envelope = compressor.nextEnvelope(envelope, compressor.monoMagnitude(filtered[i]));
-        compressorGains[i] = envelope;
-    };
+    // The detector steps in the pipeline, the gains four at a time one group behind.
+    kqsp_compressor_run run(compressor);
+    const auto compress = [&](int i) { run.step(compressor.monoMagnitude(filtered[i])); };
     // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
     // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
     constexpr int kSplitLag = 2; // see zunMonoSplits
@@ -752,19 +750,12 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     }
     for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
         compress(t - kCompressLag);
-    compressor.setEnvelope(envelope);
-    const auto output = [&](auto gainAt)
+    run.finish();
+    for (int i = 0; i < count; ++i)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            compressed = compressor.mono(filtered[i], gainAt(i));
-            result[i] = limitToFullScale(compressed * gains.output);
-        }
-    };
-    if (compressor.gainsOfEnvelopes(compressorGains, count))
-        output([&compressorGains](int i) { return compressorGains[i]; });
-    else
-        output([](int) { return 1.0f; });
+        compressed = compressor.mono(filtered[i], run.gain(i));
+        result[i] = limitToFullScale(compressed * gains.output);
+    }
     std::copy_n(result, count, out);
 
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
@@ -789,8 +780,7 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
 
 // Ladders, compressor, output level and limit. Both ladders run in the lanes of one step; they share one
 // alternating anti-denormal value, which every filter call adds and then flips. The compressor's detector
-// steps along with the ladders; its gains, long chains that wait only on their own sample, follow for the
-// whole run (kqsp_compressor::gainsOfEnvelopes), then the outputs.
+// steps along with the ladders, its gains four at a time one group behind (kqsp_compressor_run).
 template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
@@ -798,12 +788,8 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
     kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
     alignas(16) float filtered[kNumChannels][kControlInterval];
-    alignas(16) float gains[kControlInterval]; // the detector's envelopes, then the compressor's gains
-    // Written here first: a store through the host's pointers could alias the compressor's state, and the
-    // compiler would then reload it every sample.
-    alignas(16) float out[kNumChannels][kControlInterval];
+    kqsp_compressor_run run(compressor);
     const double d = kqsp_filter_kq_moog::getSharedOffset();
-    float envelope = compressor.getEnvelope();
     if constexpr (stereo)
     {
         // The right ladder runs first: it adds d, the left one -d, and after the pair d is back as it was.
@@ -816,8 +802,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             const float right = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
             filtered[0][i] = left;
             filtered[1][i] = right;
-            envelope = compressor.nextEnvelope(envelope, compressor.stereoMagnitude(left, right));
-            gains[i] = envelope;
+            run.step(compressor.stereoMagnitude(left, right));
         }
     }
     else
@@ -830,36 +815,30 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             const float left = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
             offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
             filtered[0][i] = left;
-            envelope = compressor.nextEnvelope(envelope, compressor.monoMagnitude(left));
-            gains[i] = envelope;
+            run.step(compressor.monoMagnitude(left));
         }
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
         ladders.keepRight(ladderLanes);
     }
     ladderLanes = ladders;
-    compressor.setEnvelope(envelope);
-    const bool reduces = compressor.gainsOfEnvelopes(gains, count);
+    run.finish();
 
+    // Written here first: a store through the host's pointers could alias the compressor's state, and the
+    // compiler would then reload it every sample.
+    alignas(16) float out[kNumChannels][kControlInterval];
     float compressedLeft = 0.0f, compressedRight = 0.0f;
-    const auto output = [&](auto gainAt)
+    for (int i = 0; i < count; ++i)
     {
-        for (int i = 0; i < count; ++i)
+        if constexpr (stereo)
         {
-            if constexpr (stereo)
-            {
-                compressedLeft = compressor.stereo(filtered[0][i], gainAt(i));
-                compressedRight = compressor.stereo(filtered[1][i], gainAt(i));
-                out[1][i] = limitToFullScale(compressedRight * gain);
-            }
-            else
-                compressedLeft = compressor.mono(filtered[0][i], gainAt(i));
-            out[0][i] = limitToFullScale(compressedLeft * gain);
+            compressedLeft = compressor.stereo(filtered[0][i], run.gain(i));
+            compressedRight = compressor.stereo(filtered[1][i], run.gain(i));
+            out[1][i] = limitToFullScale(compressedRight * gain);
         }
-    };
-    if (reduces)
-        output([&gains](int i) { return gains[i]; });
-    else
-        output([](int) { return 1.0f; });
+        else
+            compressedLeft = compressor.mono(filtered[0][i], run.gain(i));
+        out[0][i] = limitToFullScale(compressedLeft * gain);
+    }
     std::copy_n(out[0], count, outLeft);
     lastOutputs[0].compressed = compressedLeft;
     if constexpr (stereo)
