@@ -5,6 +5,7 @@
 
 #include "dsp/kqsp_dynamics.h"
 #include "dsp/kqsp_level_math.h"
+#include "dsp/kqsp_level_runs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,50 @@ public:
         processStereoWith<true>(left, right, outLeft, outRight);
     }
 
+    /// The run form, for a frame that advances the detector along with its own per-sample work and
+    /// forms the gains afterwards: the detector's next envelope after envelope env and magnitude |c|, and
+    /// the detector's envelope taken from and handed back to the compressor around the run.
+    float nextEnvelope(float env, float magnitude) const noexcept
+    {
+        env = env - env * releaseCoefficient;
+        return magnitude > env ? env + (magnitude - env) * attackCoefficient : env;
+    }
+    void setEnvelope(float env) noexcept { envelope = env; }
+    /// The gains of four envelopes, in place: the same floats as the fast per-sample forms. The
+    /// detector's recursion is short, but the level and gain of one sample are long chains; a frame that
+    /// steps the detector along with its other per-sample work takes the gains of each four envelopes
+    /// here, in vector lanes (kqsp_level_runs.h), while its next samples run. Audio thread.
+    [[gnu::always_inline]] void gainsOfFour(float* envelopesInGainsOut) const noexcept
+    {
+        const __m128 env = _mm_loadu_ps(envelopesInGainsOut);
+        // Four below the threshold (the usual case at small amounts) need no level at all; a not-a-number
+        // envelope is not quiet, as in gainOf.
+        if (_mm_movemask_ps(_mm_cmplt_ps(env, _mm_set1_ps(quietEnvelope))) == 0xf)
+        {
+            _mm_storeu_ps(envelopesInGainsOut, _mm_set1_ps(1.0f));
+            return;
+        }
+        // A quiet envelope among them has a level below the threshold: reduction 0, gain 10^0, exactly 1,
+        // as gainOf skips. max(floor, env) keeps a not-a-number env, as std::max(env, floor) does.
+        const __m128 level = kqsp_levelDbFour(_mm_max_ps(_mm_set1_ps(envelopeFloor), env));
+        const __m128 threshold = _mm_set1_ps(thresholdUsed);
+        const __m128 reduction = _mm_andnot_ps(_mm_cmpgt_ps(threshold, level),
+                                               _mm_mul_ps(_mm_set1_ps(slope), _mm_sub_ps(level, threshold)));
+        _mm_storeu_ps(envelopesInGainsOut, kqsp_powerOfTenFour(_mm_div_ps(reduction, _mm_set1_ps(20.0f))));
+    }
+
+    /// The output of a mono sample x of level-scaled input c = inputGain * x, given its gain.
+    float mono(float x, float gain) const noexcept { return gain * (outputGain * (inputGain * x)); }
+    /// The magnitude the detector takes for a mono sample.
+    float monoMagnitude(float x) const noexcept { return std::fabs(inputGain * x); }
+    /// The magnitude the detector takes for a stereo pair: the larger channel.
+    float stereoMagnitude(float left, float right) const noexcept
+    {
+        return std::max(std::fabs(inputGain * left), std::fabs(inputGain * right));
+    }
+    /// The output of one channel of a stereo sample x, given the pair's gain.
+    float stereo(float x, float gain) const noexcept { return inputGain * x * gain * outputGain; }
+
     float getEnvelope() const noexcept { return envelope; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
@@ -52,37 +97,42 @@ private:
 
     template <bool fast> float processWith(float x) noexcept
     {
-        const float c = inputGain * x;
-        const float gain = detect<fast>(std::fabs(c));
-        return gain * (outputGain * c);
+        return mono(x, detect<fast>(monoMagnitude(x)));
     }
     template <bool fast>
     void processStereoWith(float left, float right, float& outLeft, float& outRight) noexcept
     {
-        const float cL = inputGain * left;
-        const float cR = inputGain * right;
-        const float gain = detect<fast>(std::max(std::fabs(cL), std::fabs(cR)));
-        outLeft = cL * gain * outputGain;
-        outRight = cR * gain * outputGain;
+        const float gain = detect<fast>(stereoMagnitude(left, right));
+        outLeft = stereo(left, gain);
+        outRight = stereo(right, gain);
     }
 
     /// Advances the detector with the magnitude |c| and returns the linear gain for this sample, the
     /// level and gain by the library's log10 and pow or by their fast forms (the same floats).
     template <bool fast> float detect(float magnitude) noexcept
     {
-        float env = envelope;
-        env = env - env * releaseCoefficient;
-        env = magnitude > env ? env + (magnitude - env) * attackCoefficient : env;
+        const float env = nextEnvelope(envelope, magnitude);
         envelope = env;
+        return gainOf<fast>(env);
+    }
+
+    template <bool fast> float gainOf(float env) const noexcept
+    {
         // Below the threshold the reduction is 0 and its gain exactly 1; quietEnvelope lies safely under
         // the envelope whose level reaches the threshold, so skipping the logarithm there changes no bit.
         if (env < quietEnvelope) return 1.0f;
         const float floored = std::max(env, envelopeFloor);
         const float level = fast ? kqsp_levelDb(floored)
                                  : static_cast<float>(20.0 * std::log10(static_cast<double>(floored)));
-        const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
-        const float q = reduction / 20.0f;
+        const float q = reductionExponent(level);
         return fast ? kqsp_powerOfTen(q) : static_cast<float>(std::pow(10.0, static_cast<double>(q)));
+    }
+
+    /// The gain's exponent of ten, reduction / 20, of a level in dB.
+    float reductionExponent(float level) const noexcept
+    {
+        const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
+        return reduction / 20.0f;
     }
 
     void updateQuietEnvelope() noexcept;
