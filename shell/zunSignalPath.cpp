@@ -315,34 +315,49 @@ void zunSignalPath::process(const float* const* inputs, float* const* outputs, i
 {
     if (sampleFrames <= 0) return;
     const bool series = seriesMode.load(std::memory_order_relaxed);
+    // Most calls of small host blocks fall between two control ticks: they run the short form and
+    // nothing else, without the set-up of the loop over ticks and runs.
+    const bool shortCall = sampleFrames < kShortRun && sampleFrames <= controlCounter;
     const float* inLeft = inputs[0];
     if (outputChannels == kStereo)
     {
         const float* inRight = inputChannels == kStereo ? inputs[1] : inputs[0];
-        if (series)
-            processRun<true, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+        if (shortCall)
+        {
+            if (series)
+                processShortCall<true, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+            else
+                processShortCall<false, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+        }
+        else if (series)
+            processRunsAndTicks<true, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
         else
-            processRun<false, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+            processRunsAndTicks<false, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+    }
+    else if (shortCall)
+    {
+        if (series)
+            processShortCall<true, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
+        else
+            processShortCall<false, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
     }
     else if (series)
-        processRun<true, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
+        processRunsAndTicks<true, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
     else
-        processRun<false, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
+        processRunsAndTicks<false, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
 }
 
 template <bool series, bool stereo>
-void zunSignalPath::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                               int frames) noexcept
+void zunSignalPath::processShortCall(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                     int frames) noexcept
 {
-    // Most calls of small host blocks fall between two control ticks: they run the short form and
-    // nothing else, without the set-up of the loop over ticks and runs.
-    if (frames < kShortRun && frames <= controlCounter)
-    {
+    // A single frame, the commonest small block, with its count known: no loop, and nothing set up to
+    // be kept across samples.
+    if (frames == 1)
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, 1);
+    else
         processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
-        controlCounter -= frames;
-        return;
-    }
-    processRunsAndTicks<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+    controlCounter -= frames;
 }
 
 template <bool series, bool stereo>
@@ -370,12 +385,14 @@ void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRigh
         }
         const int runLength = std::min(controlCounter, frames - done);
         if (runLength < kShortRun)
-            processSamples<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
-                                           stereo ? outRight + done : nullptr, runLength);
+            processShortCall<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
+                                             stereo ? outRight + done : nullptr, runLength);
         else
+        {
             processSpan<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
                                         stereo ? outRight + done : nullptr, runLength);
-        controlCounter -= runLength;
+            controlCounter -= runLength;
+        }
         done += runLength;
     }
 }

@@ -106,18 +106,23 @@ public:
 private:
     friend class zunReferenceFrame; // the plain per-sample path the tests hold this one against
 
+    /// A call shorter than kShortRun frames between two control ticks (small host blocks), straight from
+    /// process: the short form and nothing else; also a short run of a longer call. Counts the frames off
+    /// controlCounter.
     template <bool series, bool stereo>
-    void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                    int frames) noexcept;
-    /// The general case of processRun: runs between control ticks, each long or short. A call of its
-    /// own, so that a short call between two ticks does not pay its set-up.
+    [[gnu::noinline]] void processShortCall(const float* inLeft, const float* inRight, float* outLeft,
+                                            float* outRight, int frames) noexcept;
+    /// Every other call: runs between control ticks, each long or short. A call of its own, so that a
+    /// short call between two ticks does not pay its set-up.
     template <bool series, bool stereo>
     [[gnu::noinline]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
                                                float* outRight, int frames) noexcept;
+    /// A run of at least kShortRun samples between two control ticks; only processRunsAndTicks calls it.
     template <bool series, bool stereo>
-    void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                     int count) noexcept;
-    /// Inlined into processRun: at 1-frame host blocks a call of its own is a noticeable part of the cost.
+    [[gnu::always_inline]] inline void processSpan(const float* inLeft, const float* inRight, float* outLeft,
+                                                   float* outRight, int count) noexcept;
+    /// Inlined into processShortCall: at 1-frame host blocks a call of its own is a noticeable part of
+    /// the cost.
     template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                         int count) noexcept;
