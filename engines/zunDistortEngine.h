@@ -37,12 +37,10 @@ public:
     /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
     /// The samples come and go in lanes 0 (left) and 1 (right) of a register, so that a chain of pair
     /// calls ("Series") keeps them out of memory; lanes 2 and 3 carry no meaning (engines may compute
-    /// them along). Engines override it to take a pair of their own type in one step ("Warp": both sines
-    /// at once). Audio thread.
-    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept
-    {
-        return processApart(right, samples);
-    }
+    /// them along). Every engine takes a pair of its own type in one step ("Warp": both sines at once) and
+    /// sends any other through processApart. No default: the frame's call through the vtable then needs
+    /// no test for one. Audio thread.
+    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept = 0;
 
 protected:
     /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at

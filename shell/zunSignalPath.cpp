@@ -899,10 +899,8 @@ zunSignalPath::Frequencies zunSignalPath::currentFrequencies() const noexcept
             {ladder[0].getFrequency(), ladder[1].getFrequency()}};
 }
 
-void zunSignalPath::takeNewLadderSettings() noexcept
+void zunSignalPath::reloadLadderSettings(uint32_t stamp) noexcept
 {
-    const uint32_t stamp = ladderSettingsStamp.load(std::memory_order_acquire);
-    if (stamp == ladderSettingsSeen) return;
     ladderSettingsSeen = stamp;
     ladderLanes.loadCoefficients(ladder[0], ladder[1]);
 }

@@ -149,8 +149,15 @@ private:
         std::array<float, 2> cutoffs;
     };
     Frequencies currentFrequencies() const noexcept;
-    /// The ladders' resonance terms into the lanes, if a parameter change brought new ones.
-    void takeNewLadderSettings() noexcept;
+    /// The ladders' resonance terms into the lanes, if a parameter change brought new ones: the check
+    /// inline (the short form makes it once per call), the rare reload out of line.
+    void takeNewLadderSettings() noexcept
+    {
+        const uint32_t stamp = ladderSettingsStamp.load(std::memory_order_acquire);
+        if (stamp != ladderSettingsSeen) [[unlikely]]
+            reloadLadderSettings(stamp);
+    }
+    [[gnu::noinline, gnu::cold]] void reloadLadderSettings(uint32_t stamp) noexcept;
     /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.
     void unloadLanes() noexcept;
     template <int channels> void controlTick() noexcept;
