@@ -502,16 +502,10 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         return currentEngine[band][0].load(std::memory_order_relaxed)
             ->processPair(*currentEngine[band][1].load(std::memory_order_relaxed), pair);
     };
-    const auto run = [&](int band, float(&x)[kNumChannels])
+    // Mono: a band's left engine on the sample, in place.
+    const auto run = [&](int band, float& x)
     {
-        if constexpr (stereo)
-        {
-            const __m128 y = runPair(band, _mm_setr_ps(x[0], x[1], 0.0f, 0.0f));
-            x[0] = _mm_cvtss_f32(y);
-            x[1] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
-        }
-        else if ((active & (1u << band)) != 0)
-            currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x[0], 1);
+        if ((active & (1u << band)) != 0) currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x, 1);
     };
 
     // The mono form runs the right lanes along on the left input and takes them back afterwards.
@@ -541,76 +535,80 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
         const __m128 upperSplit =
             highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
-        _mm_store_ps(lowOut, split);
-        _mm_store_ps(highOut, upperSplit);
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
-        float low[kNumChannels], mid[kNumChannels], high[kNumChannels], y[kNumChannels] = {0.0f, 0.0f};
-        for (int channel = 0; channel < channels; ++channel)
+        __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
+        if constexpr (stereo)
         {
-            low[channel] = lowOut[2 * channel + 1];
-            mid[channel] = highOut[2 * channel + 1];
-            high[channel] = highOut[2 * channel];
-        }
-        if constexpr (series && stereo)
-        {
-            // The three engines one after the other on the pair, which stays in its register; the peaks
-            // read its lanes on the side, in the channels' order.
+            // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
+            // them does in each lane what the channel's scalar step does, in the same order. The pairs
+            // stay in registers through the engines; the peaks read their lanes on the side.
+            const auto lowPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1)); };
+            const auto highPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0)); };
             const auto raise = [](float& peak, __m128 pair)
             {
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(pair)));
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)))));
             };
-            // The recombined pair formed in lanes 0 and 1 straight from the split lanes (lanes 2 and 3
-            // repeat them), each lane summing mid, low, high as the channels' scalar sums do: three
-            // vector steps on the sample's chain instead of scalar ones and the packing after them.
-            const auto lowPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1)); };
-            const auto highPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0)); };
-            __m128 pair = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lowPathLanes(upperSplit), _mm_set1_ps(midGain)),
-                                                _mm_mul_ps(lowPathLanes(split), _mm_set1_ps(lowGain))),
-                                     _mm_mul_ps(highPathLanes(upperSplit), _mm_set1_ps(highGain)));
-            raise(highPeak, pair);
-            pair = runPair(kBandHigh, pair);
-            raise(midPeak, pair);
-            pair = runPair(kBandMid, pair);
-            raise(lowPeak, pair);
-            pair = runPair(kBandLow, pair);
-            y[0] = _mm_cvtss_f32(pair);
-            y[1] = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
-        }
-        else if constexpr (series)
-        {
-            // The three engines one after the other on the same sample, in place: a copy between the
-            // calls would add a store and a load to the sample's chain for every band.
-            for (int channel = 0; channel < channels; ++channel)
-                y[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
-            for (int channel = 0; channel < channels; ++channel)
-                highPeak = std::max(highPeak, std::fabs(y[channel]));
-            run(kBandHigh, y);
-            for (int channel = 0; channel < channels; ++channel)
-                midPeak = std::max(midPeak, std::fabs(y[channel]));
-            run(kBandMid, y);
-            for (int channel = 0; channel < channels; ++channel)
-                lowPeak = std::max(lowPeak, std::fabs(y[channel]));
-            run(kBandLow, y);
+            const __m128 lowBand = lowPathLanes(split);
+            const __m128 midBand = lowPathLanes(upperSplit);
+            const __m128 highBand = highPathLanes(upperSplit);
+            if constexpr (series)
+            {
+                // Recombined mid, low, high, then the three engines one after the other on the pair.
+                __m128 pair = _mm_add_ps(_mm_add_ps(_mm_mul_ps(midBand, _mm_set1_ps(midGain)),
+                                                    _mm_mul_ps(lowBand, _mm_set1_ps(lowGain))),
+                                         _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
+                raise(highPeak, pair);
+                pair = runPair(kBandHigh, pair);
+                raise(midPeak, pair);
+                pair = runPair(kBandMid, pair);
+                raise(lowPeak, pair);
+                x = _mm_cvtps_pd(runPair(kBandLow, pair));
+            }
+            else
+            {
+                // Peaks before the band gains; the engines' outputs summed mid, low, high.
+                raise(lowPeak, lowBand);
+                raise(midPeak, midBand);
+                raise(highPeak, highBand);
+                const __m128 mid = runPair(kBandMid, _mm_mul_ps(midBand, _mm_set1_ps(midGain)));
+                const __m128 low = runPair(kBandLow, _mm_mul_ps(lowBand, _mm_set1_ps(lowGain)));
+                const __m128 high = runPair(kBandHigh, _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
+                x = _mm_cvtps_pd(_mm_add_ps(_mm_add_ps(mid, low), high));
+            }
         }
         else
         {
-            for (int channel = 0; channel < channels; ++channel)
+            _mm_store_ps(lowOut, split);
+            _mm_store_ps(highOut, upperSplit);
+            float low = lowOut[1], mid = highOut[1], high = highOut[0], y;
+            if constexpr (series)
             {
-                lowPeak = std::max(lowPeak, std::fabs(low[channel]));
-                midPeak = std::max(midPeak, std::fabs(mid[channel]));
-                highPeak = std::max(highPeak, std::fabs(high[channel]));
-                mid[channel] = mid[channel] * midGain;
-                low[channel] = low[channel] * lowGain;
-                high[channel] = high[channel] * highGain;
+                // The three engines one after the other on the same sample, in place: a copy between the
+                // calls would add a store and a load to the sample's chain for every band.
+                y = mid * midGain + low * lowGain + high * highGain;
+                highPeak = std::max(highPeak, std::fabs(y));
+                run(kBandHigh, y);
+                midPeak = std::max(midPeak, std::fabs(y));
+                run(kBandMid, y);
+                lowPeak = std::max(lowPeak, std::fabs(y));
+                run(kBandLow, y);
             }
-            run(kBandMid, mid);
-            run(kBandLow, low);
-            run(kBandHigh, high);
-            for (int channel = 0; channel < channels; ++channel)
-                y[channel] = mid[channel] + low[channel] + high[channel];
+            else
+            {
+                lowPeak = std::max(lowPeak, std::fabs(low));
+                midPeak = std::max(midPeak, std::fabs(mid));
+                highPeak = std::max(highPeak, std::fabs(high));
+                mid = mid * midGain;
+                low = low * lowGain;
+                high = high * highGain;
+                run(kBandMid, mid);
+                run(kBandLow, low);
+                run(kBandHigh, high);
+                y = mid + low + high;
+            }
+            x = _mm_cvtps_pd(_mm_set1_ps(y));
         }
-        const __m128d x = _mm_cvtps_pd(_mm_setr_ps(y[0], stereo ? y[1] : y[0], 0.0f, 0.0f));
         _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
         if constexpr (stereo)
         {
