@@ -75,14 +75,4 @@ protected:
     {
         return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
     }
-
-    /// processPair for an engine with state of its own: with an engine of the same type on the right, each
-    /// sample through its engine's process called directly (no virtual call, no loop). Audio thread.
-    template <typename Engine>
-    static __m128 processPairDirectly(Engine& left, zunDistortEngine& right, __m128 samples) noexcept
-    {
-        if (!isA<Engine>(right)) return left.processApart(right, samples);
-        return pairSamples(left.Engine::process(leftLane(samples)),
-                           static_cast<Engine&>(right).Engine::process(rightLane(samples)));
-    }
 };

@@ -2,6 +2,7 @@
 
 #include "shell/zunMonoSplits.h"
 
+#include "dsp/kqsp_compressor_ahead.h"
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
@@ -537,6 +538,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
         __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
+        kqsp_compressor_ahead compressorAhead; // "Series", stereo
         if constexpr (stereo)
         {
             // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
@@ -560,6 +562,12 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                                          _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
                 raise(highPeak, pair);
                 pair = runPair(kBandHigh, pair);
+                // With engines in the chain, the compressor's likely gain is formed while the other two
+                // engines run (kqsp_compressor_ahead): before the split its work would stand between one
+                // call's end and the next call's split, which the processor could otherwise start early;
+                // beside the split it slowed the engines down. Without engines the chain is too short
+                // for it to pay.
+                if (active != 0) compressorAhead.prepare(compressor);
                 raise(midPeak, pair);
                 pair = runPair(kBandMid, pair);
                 raise(lowPeak, pair);
@@ -612,7 +620,15 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
         if constexpr (stereo)
         {
-            compressor.processStereoFast(filtered[0], filtered[1], compressed[0], compressed[1]);
+            if (series && active != 0)
+            {
+                const float gain =
+                    compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));
+                compressed[0] = compressor.stereo(filtered[0], gain);
+                compressed[1] = compressor.stereo(filtered[1], gain);
+            }
+            else
+                compressor.processStereoFast(filtered[0], filtered[1], compressed[0], compressed[1]);
             outLeft[i] = limitToFullScale(compressed[0] * outputGain);
             outRight[i] = limitToFullScale(compressed[1] * outputGain);
         }
