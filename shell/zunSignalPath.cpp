@@ -390,12 +390,22 @@ void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRigh
                                              stereo ? outRight + done : nullptr, runLength);
         else
         {
-            processSpan<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
-                                        stereo ? outRight + done : nullptr, runLength);
+            if constexpr (stereo)
+                processStereoSpan<series>(inLeft + done, inRight + done, outLeft + done, outRight + done,
+                                          runLength);
+            else
+                processSpan<series, false>(inLeft + done, nullptr, outLeft + done, nullptr, runLength);
             controlCounter -= runLength;
         }
         done += runLength;
     }
+}
+
+template <bool series>
+void zunSignalPath::processStereoSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                      int count) noexcept
+{
+    processSpan<series, true>(inLeft, inRight, outLeft, outRight, count);
 }
 
 // A run between two control ticks goes through the path stage by stage: the split of every sample, then

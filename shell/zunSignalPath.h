@@ -117,10 +117,14 @@ private:
     template <bool series, bool stereo>
     [[gnu::noinline]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
                                                float* outRight, int frames) noexcept;
-    /// A run of at least kShortRun samples between two control ticks; only processRunsAndTicks calls it.
+    /// A run of at least kShortRun samples between two control ticks, inlined into processRunsAndTicks
+    /// in mono; in stereo a call of its own, processStereoSpan (each measured the faster way).
     template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSpan(const float* inLeft, const float* inRight, float* outLeft,
                                                    float* outRight, int count) noexcept;
+    template <bool series>
+    [[gnu::noinline]] void processStereoSpan(const float* inLeft, const float* inRight, float* outLeft,
+                                             float* outRight, int count) noexcept;
     /// Inlined into processShortCall: at 1-frame host blocks a call of its own is a noticeable part of
     /// the cost.
     template <bool series, bool stereo>
