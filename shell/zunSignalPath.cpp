@@ -6,6 +6,7 @@
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
+#include "engines/zunSineWarp.h"
 #include "params/zunParameterIds.h"
 #include "params/zunParameterManager.h"
 
@@ -507,11 +508,16 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
-    const auto runPair = [&](int band, __m128 pair)
+    const auto runPair = [&](int band, __m128 pair) __attribute__((always_inline))
     {
         if ((active & (1u << band)) == 0) return pair;
-        return currentEngine[band][0].load(std::memory_order_relaxed)
-            ->processPair(*currentEngine[band][1].load(std::memory_order_relaxed), pair);
+        zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
+        zunDistortEngine* right = currentEngine[band][1].load(std::memory_order_relaxed);
+        // "Series": a "Warp" pair's step inline, the chain's longest link three times over.
+        if constexpr (series)
+            if (zunSineWarp::bothWarp(*left, *right))
+                return static_cast<zunSineWarp*>(left)->pairStep(static_cast<zunSineWarp&>(*right), pair);
+        return left->processPair(*right, pair);
     };
     // Mono: a band's left engine on the sample, in place.
     const auto run = [&](int band, float& x)
