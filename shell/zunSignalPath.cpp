@@ -710,9 +710,11 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
         offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
     };
-    // The detector steps in the pipeline, the gains four at a time one group behind.
-    kqsp_compressor_run run(compressor);
-    const auto compress = [&](int i) { run.step(i, compressor.monoMagnitude(filtered[i])); };
+    const auto compress = [&](int i)
+    {
+        compressed = compressor.processFast(filtered[i]);
+        result[i] = limitToFullScale(compressed * gains.output);
+    };
     // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
     // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
     constexpr int kSplitLag = 2; // see zunMonoSplits
@@ -750,12 +752,6 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     }
     for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
         compress(t - kCompressLag);
-    run.finish(count);
-    for (int i = 0; i < count; ++i)
-    {
-        compressed = compressor.mono(filtered[i], run.gain(i));
-        result[i] = limitToFullScale(compressed * gains.output);
-    }
     std::copy_n(result, count, out);
 
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
