@@ -1,6 +1,6 @@
-// Two builds of Ferrovox.so side by side on one factory program, stereo and mono, as the host benchmark
-// runs them: many short rounds, the four subjects in turn in every round, and the ratios taken round by
-// round, so that a change's effect shows although the shared machine's speed drifts by tens of per cent
+// Two builds of Ferrovox.so side by side on one factory program, stereo and mono at the block size, and
+// stereo at 1-frame blocks, as the host benchmark runs them: many short rounds, the six subjects in turn
+// in every round, and the ratios taken round by round, so that a change's effect shows although the shared machine's speed drifts by tens of per cent
 // from one minute to the next. Run by hand (see docs/performance.md), never by the tests.
 //
 //   ferrovox_ab_bench A.so B.so [--program N] [--block FRAMES] [--rounds N]
@@ -62,17 +62,17 @@ int main(int argc, char** argv)
     }
 
     const BenchSignal signal(kSliceFrames * kSlices, kSignalPeak, kSeed);
-    // A stereo, B stereo, A mono, B mono.
+    // A stereo, B stereo, A mono, B mono, A 1-frame, B 1-frame.
     std::vector<std::unique_ptr<BenchSubject>> subjects;
-    for (bool mono : {false, true})
+    for (int kind = 0; kind < 3; ++kind)
         for (const std::string& path : paths)
         {
             BenchSetup setup;
             setup.label = path;
             setup.libraryPath = path;
             setup.program = program;
-            setup.blockFrames = block;
-            setup.mono = mono;
+            setup.blockFrames = kind == 2 ? 1 : block;
+            setup.mono = kind == 1;
             subjects.push_back(std::make_unique<BenchSubject>(setup, signal));
             if (!subjects.back()->isReady())
             {
@@ -107,18 +107,20 @@ int main(int argc, char** argv)
         return r;
     };
     std::printf("program %d, %d-frame blocks, %d rounds of %zu frames\n", program, block, rounds, slice);
-    const char* names[] = {"A stereo", "B stereo", "A mono", "B mono"};
+    const char* names[] = {"A stereo", "B stereo", "A mono", "B mono", "A 1-frame", "B 1-frame"};
     for (size_t s = 0; s < subjects.size(); ++s)
-        std::printf("%-9s min %7.2f  median %7.2f ns per frame\n", names[s], smallest(ns[s]), median(ns[s]));
+        std::printf("%-10s min %7.2f  median %7.2f ns per frame\n", names[s], smallest(ns[s]), median(ns[s]));
     const struct
     {
         const char* label;
         size_t over, under;
-    } rows[] = {{"B / A stereo", 1, 0}, {"B / A mono", 3, 2}, {"A mono / stereo", 2, 0}, {"B mono / stereo", 3, 1}};
+    } rows[] = {{"B / A stereo", 1, 0},      {"B / A mono", 3, 2},        {"B / A 1-frame", 5, 4},
+                {"A mono / stereo", 2, 0},   {"B mono / stereo", 3, 1},   {"A 1-frame / block", 4, 0},
+                {"B 1-frame / block", 5, 1}};
     for (const auto& row : rows)
     {
         const std::vector<double> r = ratios(row.over, row.under);
-        std::printf("%-16s median of round ratios %.3f  (ratio of mins %.3f)\n", row.label, median(r),
+        std::printf("%-18s median of round ratios %.3f  (ratio of mins %.3f)\n", row.label, median(r),
                     smallest(ns[row.over]) / smallest(ns[row.under]));
     }
     return 0;
