@@ -1,5 +1,6 @@
 #include "dsp/kqsp_compressor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace

@@ -5,6 +5,7 @@
 
 #include "dsp/kqsp_dynamics.h"
 #include "dsp/kqsp_level_math.h"
+#include "dsp/kqsp_level_runs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,73 @@ public:
         processStereoWith<true>(left, right, outLeft, outRight);
     }
 
+    /// The run form, for a frame that advances the detector along with its own per-sample work and
+    /// forms the gains afterwards: the detector's next envelope after envelope env and magnitude |c|, and
+    /// the detector's envelope taken from and handed back to the compressor around the run.
+    float nextEnvelope(float env, float magnitude) const noexcept
+    {
+        env = env - env * releaseCoefficient;
+        return magnitude > env ? env + (magnitude - env) * attackCoefficient : env;
+    }
+    /// nextEnvelope with the attack chosen by a mask rather than a branch: in a frame whose samples wait
+    /// on a long chain (the ladders'), a mispredicted branch throws away the work queued behind it, and
+    /// the comparison of noise against its envelope is a coin toss. The same floats.
+    float nextEnvelopeByMask(float env, float magnitude) const noexcept
+    {
+        env = env - env * releaseCoefficient;
+        const float attacked = env + (magnitude - env) * attackCoefficient;
+        const __m128 released = _mm_set_ss(env);
+        const __m128 rising = _mm_cmpgt_ss(_mm_set_ss(magnitude), released); // a not-a-number: released
+        return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(rising, _mm_set_ss(attacked)), _mm_andnot_ps(rising, released)));
+    }
+    void setEnvelope(float env) noexcept { envelope = env; }
+    /// The gains of four envelopes, in place, in two steps: the exponents of ten (reduction / 20) from
+    /// the envelopes, then the gains from the exponents. The same floats as the fast per-sample forms. The
+    /// detector's recursion is short, but a sample's level and gain are long chains; a frame that steps
+    /// the detector along with its other per-sample work takes them four at a time here, in vector lanes
+    /// (kqsp_level_runs.h), while its next samples run (kqsp_compressor_run). Audio thread.
+    [[gnu::always_inline]] void exponentsOfFour(float* envelopesInExponentsOut) const noexcept
+    {
+        const __m128 env = _mm_loadu_ps(envelopesInExponentsOut);
+        // Four below the threshold (the usual case at small amounts) need no level: their reductions are
+        // 0. A not-a-number envelope is not quiet, as in gainOf.
+        if (_mm_movemask_ps(_mm_cmplt_ps(env, _mm_set1_ps(quietEnvelope))) == 0xf)
+        {
+            _mm_storeu_ps(envelopesInExponentsOut, _mm_setzero_ps());
+            return;
+        }
+        // A quiet envelope among them has a level below the threshold: reduction 0, as gainOf skips.
+        // max(floor, env) keeps a not-a-number env, as std::max(env, floor) does.
+        const __m128 level = kqsp_levelDbFour(_mm_max_ps(_mm_set1_ps(envelopeFloor), env));
+        const __m128 threshold = _mm_set1_ps(thresholdUsed);
+        const __m128 reduction = _mm_andnot_ps(_mm_cmpgt_ps(threshold, level),
+                                               _mm_mul_ps(_mm_set1_ps(slope), _mm_sub_ps(level, threshold)));
+        _mm_storeu_ps(envelopesInExponentsOut, _mm_div_ps(reduction, _mm_set1_ps(20.0f)));
+    }
+    [[gnu::always_inline]] static void powersOfFour(float* exponentsInGainsOut) noexcept
+    {
+        const __m128 q = _mm_loadu_ps(exponentsInGainsOut);
+        // 10^0 is exactly 1: four unreduced samples need no power.
+        if (_mm_movemask_ps(_mm_cmpeq_ps(q, _mm_setzero_ps())) == 0xf)
+        {
+            _mm_storeu_ps(exponentsInGainsOut, _mm_set1_ps(1.0f));
+            return;
+        }
+        _mm_storeu_ps(exponentsInGainsOut, kqsp_powerOfTenFour(q));
+    }
+
+    /// The output of a mono sample x of level-scaled input c = inputGain * x, given its gain.
+    float mono(float x, float gain) const noexcept { return gain * (outputGain * (inputGain * x)); }
+    /// The magnitude the detector takes for a mono sample.
+    float monoMagnitude(float x) const noexcept { return std::fabs(inputGain * x); }
+    /// The magnitude the detector takes for a stereo pair: the larger channel.
+    float stereoMagnitude(float left, float right) const noexcept
+    {
+        return std::max(std::fabs(inputGain * left), std::fabs(inputGain * right));
+    }
+    /// The output of one channel of a stereo sample x, given the pair's gain.
+    float stereo(float x, float gain) const noexcept { return inputGain * x * gain * outputGain; }
+
     float getEnvelope() const noexcept { return envelope; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
@@ -52,37 +120,42 @@ private:
 
     template <bool fast> float processWith(float x) noexcept
     {
-        const float c = inputGain * x;
-        const float gain = detect<fast>(std::fabs(c));
-        return gain * (outputGain * c);
+        return mono(x, detect<fast>(monoMagnitude(x)));
     }
     template <bool fast>
     void processStereoWith(float left, float right, float& outLeft, float& outRight) noexcept
     {
-        const float cL = inputGain * left;
-        const float cR = inputGain * right;
-        const float gain = detect<fast>(std::max(std::fabs(cL), std::fabs(cR)));
-        outLeft = cL * gain * outputGain;
-        outRight = cR * gain * outputGain;
+        const float gain = detect<fast>(stereoMagnitude(left, right));
+        outLeft = stereo(left, gain);
+        outRight = stereo(right, gain);
     }
 
     /// Advances the detector with the magnitude |c| and returns the linear gain for this sample, the
     /// level and gain by the library's log10 and pow or by their fast forms (the same floats).
     template <bool fast> float detect(float magnitude) noexcept
     {
-        float env = envelope;
-        env = env - env * releaseCoefficient;
-        env = magnitude > env ? env + (magnitude - env) * attackCoefficient : env;
+        const float env = nextEnvelope(envelope, magnitude);
         envelope = env;
+        return gainOf<fast>(env);
+    }
+
+    template <bool fast> float gainOf(float env) const noexcept
+    {
         // Below the threshold the reduction is 0 and its gain exactly 1; quietEnvelope lies safely under
         // the envelope whose level reaches the threshold, so skipping the logarithm there changes no bit.
         if (env < quietEnvelope) return 1.0f;
         const float floored = std::max(env, envelopeFloor);
         const float level = fast ? kqsp_levelDb(floored)
                                  : static_cast<float>(20.0 * std::log10(static_cast<double>(floored)));
-        const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
-        const float q = reduction / 20.0f;
+        const float q = reductionExponent(level);
         return fast ? kqsp_powerOfTen(q) : static_cast<float>(std::pow(10.0, static_cast<double>(q)));
+    }
+
+    /// The gain's exponent of ten, reduction / 20, of a level in dB.
+    float reductionExponent(float level) const noexcept
+    {
+        const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
+        return reduction / 20.0f;
     }
 
     void updateQuietEnvelope() noexcept;

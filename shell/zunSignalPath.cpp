@@ -2,6 +2,7 @@
 
 #include "shell/zunMonoSplits.h"
 
+#include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
 #include "params/zunParameterIds.h"
@@ -38,6 +39,8 @@ constexpr float kLowestThresholdDb = -30.0f;
 // amplify by well under 1e6, far below the headroom of 1e38.
 constexpr float kInputLimit = 1.0e30f;
 constexpr float kFullScale = 1.0f;
+
+static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_run::kLongestRun);
 
 struct RunGains
 {
@@ -771,20 +774,18 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     }
 }
 
-// Ladders, compressor, output level and limit, sample by sample. Both ladders run in the lanes of one
-// step; they share one alternating anti-denormal value, which every filter call adds and then flips.
+// Ladders, compressor, output level and limit. Both ladders run in the lanes of one step; they share one
+// alternating anti-denormal value, which every filter call adds and then flips. The compressor's detector
+// steps along with the ladders, its gains four at a time one group behind (kqsp_compressor_run).
 template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
 {
     kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
-    // Written here first: a store through the host's pointers could alias the compressor's state, and the
-    // compiler would then reload it every sample.
-    alignas(16) float out[kNumChannels][kControlInterval];
+    alignas(16) float filtered[kNumChannels][kControlInterval];
+    kqsp_compressor_run run(compressor);
     const double d = kqsp_filter_kq_moog::getSharedOffset();
-    float filteredLeft = 0.0f, filteredRight = 0.0f;
-    float compressedLeft = lastOutputs[0].compressed, compressedRight = lastOutputs[1].compressed;
     if constexpr (stereo)
     {
         // The right ladder runs first: it adds d, the left one -d, and after the pair d is back as it was.
@@ -792,15 +793,13 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         for (int i = 0; i < count; ++i)
         {
             const __m128d x = _mm_cvtps_pd(_mm_setr_ps(in[0][i], in[1][i], 0.0f, 0.0f));
-            const __m128 filtered = _mm_cvtpd_ps(ladders.process(x, offsets));
-            filteredLeft = _mm_cvtss_f32(filtered);
-            filteredRight = _mm_cvtss_f32(_mm_shuffle_ps(filtered, filtered, _MM_SHUFFLE(1, 1, 1, 1)));
-            compressor.processStereoFast(filteredLeft, filteredRight, compressedLeft, compressedRight);
-            out[0][i] = limitToFullScale(compressedLeft * gain);
-            out[1][i] = limitToFullScale(compressedRight * gain);
+            const __m128 pair = _mm_cvtpd_ps(ladders.process(x, offsets));
+            const float left = _mm_cvtss_f32(pair);
+            const float right = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
+            filtered[0][i] = left;
+            filtered[1][i] = right;
+            run.step(i, compressor.stereoMagnitude(left, right));
         }
-        std::copy_n(out[1], count, outRight);
-        lastOutputs[1].compressed = compressedRight;
     }
     else
     {
@@ -809,17 +808,40 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         for (int i = 0; i < count; ++i)
         {
             const __m128d x = _mm_cvtps_pd(_mm_set1_ps(in[0][i]));
-            filteredLeft = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
+            const float left = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
             offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
-            compressedLeft = compressor.processFast(filteredLeft);
-            out[0][i] = limitToFullScale(compressedLeft * gain);
+            filtered[0][i] = left;
+            run.step(i, compressor.monoMagnitude(left));
         }
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
         ladders.keepRight(ladderLanes);
     }
     ladderLanes = ladders;
+    run.finish(count);
+
+    // Written here first: a store through the host's pointers could alias the compressor's state, and the
+    // compiler would then reload it every sample.
+    alignas(16) float out[kNumChannels][kControlInterval];
+    float compressedLeft = 0.0f, compressedRight = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        if constexpr (stereo)
+        {
+            compressedLeft = compressor.stereo(filtered[0][i], run.gain(i));
+            compressedRight = compressor.stereo(filtered[1][i], run.gain(i));
+            out[1][i] = limitToFullScale(compressedRight * gain);
+        }
+        else
+            compressedLeft = compressor.mono(filtered[0][i], run.gain(i));
+        out[0][i] = limitToFullScale(compressedLeft * gain);
+    }
     std::copy_n(out[0], count, outLeft);
     lastOutputs[0].compressed = compressedLeft;
+    if constexpr (stereo)
+    {
+        std::copy_n(out[1], count, outRight);
+        lastOutputs[1].compressed = compressedRight;
+    }
 }
 
 kqsp_biquad_lanes::Sections
