@@ -49,28 +49,51 @@ public:
         env = env - env * releaseCoefficient;
         return magnitude > env ? env + (magnitude - env) * attackCoefficient : env;
     }
-    void setEnvelope(float env) noexcept { envelope = env; }
-    /// The gains of four envelopes, in place: the same floats as the fast per-sample forms. The
-    /// detector's recursion is short, but the level and gain of one sample are long chains; a frame that
-    /// steps the detector along with its other per-sample work takes the gains of each four envelopes
-    /// here, in vector lanes (kqsp_level_runs.h), while its next samples run. Audio thread.
-    [[gnu::always_inline]] void gainsOfFour(float* envelopesInGainsOut) const noexcept
+    /// nextEnvelope with the attack chosen by a mask rather than a branch: in a frame whose samples wait
+    /// on a long chain (the ladders'), a mispredicted branch throws away the work queued behind it, and
+    /// the comparison of noise against its envelope is a coin toss. The same floats.
+    float nextEnvelopeByMask(float env, float magnitude) const noexcept
     {
-        const __m128 env = _mm_loadu_ps(envelopesInGainsOut);
-        // Four below the threshold (the usual case at small amounts) need no level at all; a not-a-number
-        // envelope is not quiet, as in gainOf.
+        env = env - env * releaseCoefficient;
+        const float attacked = env + (magnitude - env) * attackCoefficient;
+        const __m128 released = _mm_set_ss(env);
+        const __m128 rising = _mm_cmpgt_ss(_mm_set_ss(magnitude), released); // a not-a-number: released
+        return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(rising, _mm_set_ss(attacked)), _mm_andnot_ps(rising, released)));
+    }
+    void setEnvelope(float env) noexcept { envelope = env; }
+    /// The gains of four envelopes, in place, in two steps: the exponents of ten (reduction / 20) from
+    /// the envelopes, then the gains from the exponents. The same floats as the fast per-sample forms. The
+    /// detector's recursion is short, but a sample's level and gain are long chains; a frame that steps
+    /// the detector along with its other per-sample work takes them four at a time here, in vector lanes
+    /// (kqsp_level_runs.h), while its next samples run (kqsp_compressor_run). Audio thread.
+    [[gnu::always_inline]] void exponentsOfFour(float* envelopesInExponentsOut) const noexcept
+    {
+        const __m128 env = _mm_loadu_ps(envelopesInExponentsOut);
+        // Four below the threshold (the usual case at small amounts) need no level: their reductions are
+        // 0. A not-a-number envelope is not quiet, as in gainOf.
         if (_mm_movemask_ps(_mm_cmplt_ps(env, _mm_set1_ps(quietEnvelope))) == 0xf)
         {
-            _mm_storeu_ps(envelopesInGainsOut, _mm_set1_ps(1.0f));
+            _mm_storeu_ps(envelopesInExponentsOut, _mm_setzero_ps());
             return;
         }
-        // A quiet envelope among them has a level below the threshold: reduction 0, gain 10^0, exactly 1,
-        // as gainOf skips. max(floor, env) keeps a not-a-number env, as std::max(env, floor) does.
+        // A quiet envelope among them has a level below the threshold: reduction 0, as gainOf skips.
+        // max(floor, env) keeps a not-a-number env, as std::max(env, floor) does.
         const __m128 level = kqsp_levelDbFour(_mm_max_ps(_mm_set1_ps(envelopeFloor), env));
         const __m128 threshold = _mm_set1_ps(thresholdUsed);
         const __m128 reduction = _mm_andnot_ps(_mm_cmpgt_ps(threshold, level),
                                                _mm_mul_ps(_mm_set1_ps(slope), _mm_sub_ps(level, threshold)));
-        _mm_storeu_ps(envelopesInGainsOut, kqsp_powerOfTenFour(_mm_div_ps(reduction, _mm_set1_ps(20.0f))));
+        _mm_storeu_ps(envelopesInExponentsOut, _mm_div_ps(reduction, _mm_set1_ps(20.0f)));
+    }
+    [[gnu::always_inline]] static void powersOfFour(float* exponentsInGainsOut) noexcept
+    {
+        const __m128 q = _mm_loadu_ps(exponentsInGainsOut);
+        // 10^0 is exactly 1: four unreduced samples need no power.
+        if (_mm_movemask_ps(_mm_cmpeq_ps(q, _mm_setzero_ps())) == 0xf)
+        {
+            _mm_storeu_ps(exponentsInGainsOut, _mm_set1_ps(1.0f));
+            return;
+        }
+        _mm_storeu_ps(exponentsInGainsOut, kqsp_powerOfTenFour(q));
     }
 
     /// The output of a mono sample x of level-scaled input c = inputGain * x, given its gain.

@@ -77,8 +77,9 @@ inline void levelDbNearGroup(__m128 envelopes, __m128d& level01, __m128d& level2
                     _mm_and_si128(_mm_srli_epi32(fromOrigin, kRowShift), load(c.rowMask)));
     const __m128 z = _mm_castsi128_ps(_mm_sub_epi32(bits, _mm_and_si128(fromOrigin, load(c.exponentMask))));
 
-    const auto half = [&c](__m128d zd, __m128d dk, const kqsp_level_row& a, const kqsp_level_row& b)
+    const auto half = [](__m128d zd, __m128d dk, const kqsp_level_row& a, const kqsp_level_row& b)
     {
+        const RunConstants& c = kRunConstants;
         const __m128d r = _mm_sub_pd(_mm_mul_pd(zd, setDoubles(a.inverse, b.inverse)), load(c.one));
         const __m128d w = _mm_add_pd(_mm_mul_pd(dk, load(c.ln2Hi)), setDoubles(a.logHi, b.logHi));
         const __m128d hi = _mm_add_pd(w, r);
@@ -100,9 +101,9 @@ inline void levelDbNearGroup(__m128 envelopes, __m128d& level01, __m128d& level2
 /// Four powers in double, lanes 0-1 and 2-3, for four exponents with |q| <= kLargestPower.
 inline void powerOfTenNearGroup(__m128 q, __m128d& power01, __m128d& power23) noexcept
 {
-    const RunConstants& c = kRunConstants;
-    const auto half = [&c](__m128d x)
+    const auto half = [](__m128d x)
     {
+        const RunConstants& c = kRunConstants;
         const __m128d magic = load(c.roundMagic);
         const __m128d shifted = _mm_add_pd(_mm_mul_pd(x, load(c.log2Of10TimesRows)), magic);
         const __m128i n = _mm_sub_epi64(_mm_castpd_si128(shifted), _mm_castpd_si128(magic));

@@ -764,9 +764,11 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
         offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
     };
-    // The detector steps in the pipeline, the gains four at a time one group behind.
-    kqsp_compressor_run run(compressor);
-    const auto compress = [&](int i) { run.step(compressor.monoMagnitude(filtered[i])); };
+    const auto compress = [&](int i)
+    {
+        compressed = compressor.processFast(filtered[i]);
+        result[i] = limitToFullScale(compressed * gains.output);
+    };
     // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
     // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
     constexpr int kSplitLag = 2; // see zunMonoSplits
@@ -804,12 +806,6 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     }
     for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
         compress(t - kCompressLag);
-    run.finish();
-    for (int i = 0; i < count; ++i)
-    {
-        compressed = compressor.mono(filtered[i], run.gain(i));
-        result[i] = limitToFullScale(compressed * gains.output);
-    }
     std::copy_n(result, count, out);
 
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
@@ -856,7 +852,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             const float right = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
             filtered[0][i] = left;
             filtered[1][i] = right;
-            run.step(compressor.stereoMagnitude(left, right));
+            run.step(i, compressor.stereoMagnitude(left, right));
         }
     }
     else
@@ -869,13 +865,13 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             const float left = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
             offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
             filtered[0][i] = left;
-            run.step(compressor.monoMagnitude(left));
+            run.step(i, compressor.monoMagnitude(left));
         }
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
         ladders.keepRight(ladderLanes);
     }
     ladderLanes = ladders;
-    run.finish();
+    run.finish(count);
 
     // Written here first: a store through the host's pointers could alias the compressor's state, and the
     // compiler would then reload it every sample.

@@ -43,7 +43,7 @@ constexpr float kSignalPeak = 0.5f;
 constexpr uint32_t kSignalSeed = 20261223u;
 constexpr size_t kSliceFrames = 16384; // a multiple of every block size below
 constexpr size_t kSlicesInSignal = 16;
-constexpr int kDefaultRounds = 21;
+constexpr int kDefaultRounds = 101;
 constexpr int kSearchRounds = 7;
 constexpr size_t kSearchSliceFrames = 8192;
 
@@ -477,7 +477,21 @@ int main(int argc, char** argv)
                         irPerFrame(programRegionName(static_cast<int>(p))));
     }
 
-    // Ratios: by median time (what the targets judge), by min time, by instruction count.
+    // Ratios: by median time (what the targets judge), by min time, by instruction count. The median is
+    // that of the ratios round by round: the two subjects of one round ran within a fraction of a second
+    // of each other, while the shared machine's speed drifts by tens of per cent over a run.
+    const auto roundByRound = [&](const std::vector<int>& subjectsOfRow, auto combine)
+    {
+        std::vector<double> perRound;
+        for (size_t r = 0; r < t[static_cast<size_t>(subjectsOfRow.front())].nsPerFrame.size(); ++r)
+        {
+            std::vector<double> values;
+            for (int i : subjectsOfRow)
+                values.push_back(t[static_cast<size_t>(i)].nsPerFrame[r]);
+            perRound.push_back(combine(values));
+        }
+        return Timing{perRound}.median();
+    };
     std::printf("\n%-52s %8s %8s %8s %8s\n", "ratio", "median", "min", "instr", "target");
     const auto row = [&](const std::string& what, double median, double min, double instr, double most)
     {
@@ -487,7 +501,8 @@ int main(int argc, char** argv)
     const auto ratio = [&](const std::string& what, int a, int b, double most)
     {
         const double ia = irPerFrame(subjectName(a)), ib = irPerFrame(subjectName(b));
-        row(what, t[a].median() / t[b].median(), t[a].min() / t[b].min(), ib > 0 ? ia / ib : 0.0, most);
+        const double median = roundByRound({a, b}, [](const std::vector<double>& v) { return v[0] / v[1]; });
+        row(what, median, t[a].min() / t[b].min(), ib > 0 ? ia / ib : 0.0, most);
     };
     if (s.peer >= 0)
     {
@@ -498,16 +513,19 @@ int main(int argc, char** argv)
     {
         ratio(name + ": 1-frame / 512-frame blocks", byBlock.at(1), byBlock.at(kReferenceBlock),
               kOneFrameBlocksMost);
-        std::vector<double> medians, mins, instr;
+        // Each block size against 512 frames round by round, then the spread of those medians (the
+        // largest and smallest of three noisy values in one round would overstate it).
+        std::vector<double> againstReference, mins, instr;
         for (int block : {32, kReferenceBlock, 4096})
         {
             const int i = byBlock.at(block);
-            medians.push_back(t[i].median());
+            againstReference.push_back(
+                roundByRound({i, byBlock.at(kReferenceBlock)}, [](const std::vector<double>& v) { return v[0] / v[1]; }));
             mins.push_back(t[i].min());
             instr.push_back(std::max(irPerFrame(subjectName(i)), 1.0));
         }
-        row(name + ": largest / smallest of 32, 512, 4096", spread(medians), spread(mins), spread(instr),
-            kBlockSpreadMost);
+        row(name + ": largest / smallest of 32, 512, 4096", spread(againstReference), spread(mins),
+            spread(instr), kBlockSpreadMost);
     };
     blockRows("\"Multi Init\"", s.initBlock);
     blockRows("\"" + heavyName + "\"", s.heavyBlock);

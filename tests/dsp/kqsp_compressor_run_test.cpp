@@ -77,8 +77,8 @@ TEST_P(KqspCompressorRun, RunsGiveTheSamplesOfThePerSampleForms)
             const int count = std::min(c.runLength, kLength - start);
             kqsp_compressor_run run(byRuns);
             for (int i = start; i < start + count; ++i)
-                run.step(stereo ? byRuns.stereoMagnitude(left[i], right[i]) : byRuns.monoMagnitude(left[i]));
-            run.finish();
+                run.step(i - start, stereo ? byRuns.stereoMagnitude(left[i], right[i]) : byRuns.monoMagnitude(left[i]));
+            run.finish(count);
             for (int i = start; i < start + count; ++i)
             {
                 const float gain = run.gain(i - start);
