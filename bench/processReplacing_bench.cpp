@@ -1,7 +1,8 @@
 // The whole processReplacing of one instance at 44100 Hz: "Multi Init", the most expensive factory
 // program, a "Series" program, "Multi Init" in 1-frame blocks, and "Multi Init" and "Warp Factor" in
 // mono. Counters: ns per frame and the multiple of real time. BM_EveryProgram measures all 64, to find
-// the most expensive one again.
+// the most expensive one again; BM_EveryProgramOneFrameBlocks all 64 in 1-frame blocks, where the cost is
+// the latency of one frame's path rather than the throughput of many.
 
 #include "params/zunFactoryPrograms.h"
 #include "shell/Ferrovox.h"
@@ -109,6 +110,12 @@ void BM_EveryProgramMono(benchmark::State& state)
     state.SetLabel(zunFactoryPrograms[program].name);
     runProgram(state, program, kBlockFrames, monoHost);
 }
+void BM_EveryProgramOneFrameBlocks(benchmark::State& state)
+{
+    const int program = static_cast<int>(state.range(0));
+    state.SetLabel(zunFactoryPrograms[program].name);
+    runProgram(state, program, 1, versionOnlyHost);
+}
 } // namespace
 
 BENCHMARK(BM_MultiInit);
@@ -119,3 +126,4 @@ BENCHMARK(BM_MultiInitMono);
 BENCHMARK(BM_WarpFactorMono);
 BENCHMARK(BM_EveryProgram)->DenseRange(0, kNumFactoryPrograms - 1);
 BENCHMARK(BM_EveryProgramMono)->DenseRange(0, kNumFactoryPrograms - 1);
+BENCHMARK(BM_EveryProgramOneFrameBlocks)->DenseRange(0, kNumFactoryPrograms - 1);

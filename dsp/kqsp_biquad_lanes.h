@@ -55,7 +55,7 @@ public:
 
     /// The running state of the lanes whose mask bits are set comes back from before: those lanes did
     /// not run (the mono form leaves the right channel's sections as they were).
-    void keep(const kqsp_biquad_lanes& before, __m128 mask) noexcept
+    [[gnu::always_inline]] void keep(const kqsp_biquad_lanes& before, __m128 mask) noexcept
     {
         const auto blend = [mask](__m128 old, __m128 now)
         { return _mm_or_ps(_mm_and_ps(mask, old), _mm_andnot_ps(mask, now)); };

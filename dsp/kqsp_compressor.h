@@ -107,6 +107,9 @@ public:
     }
     /// The output of one channel of a stereo sample x, given the pair's gain.
     float stereo(float x, float gain) const noexcept { return inputGain * x * gain * outputGain; }
+    /// The gain of the fast forms for envelope env, for a frame that forms it ahead of the sample
+    /// (kqsp_compressor_ahead).
+    float gainFast(float env) const noexcept { return gainOf<true>(env); }
 
     float getEnvelope() const noexcept { return envelope; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }

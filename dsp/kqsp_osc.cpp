@@ -8,7 +8,6 @@ namespace
 {
 constexpr int kHalf = kqsp_osc::kTableSize / 2;
 constexpr int kQuarter = kqsp_osc::kTableSize / 4;
-constexpr int kIndexMask = kqsp_osc::kTableSize - 1;
 
 // sin(2π i / 512) for i = 0 … 127, rounded to six decimals. The second quarter mirrors it as
 // q[255 − i], so entries 127 and 128 are equal and entry 255 is 0.
@@ -117,20 +116,6 @@ void kqsp_osc::retune(float inverseRate) noexcept
     // (a rate so low that its inverse overflows) would make the phase not-a-number: it stands still.
     const float step = frequency * static_cast<float>(kTableSize) * inverseRate;
     increment = std::isfinite(step) ? std::fmod(step, static_cast<float>(kTableSize)) : 0.0f;
-}
-
-float kqsp_osc::tick() noexcept
-{
-    constexpr float kSize = static_cast<float>(kTableSize);
-    phase = phase + increment;
-    if (phase >= kSize)
-        phase = phase - kSize;
-    else if (phase < 0.0f)
-        phase = phase + kSize;
-    const int i = static_cast<int>(phase);
-    const float f = phase - static_cast<float>(i);
-    lastOutput = table[i] * (1.0f - f) + f * table[(i + 1) & kIndexMask];
-    return lastOutput;
 }
 
 void kqsp_osc::rebuildTable() noexcept

@@ -10,6 +10,7 @@
 struct kqsp_osc
 {
     static constexpr int kTableSize = 512;
+    static constexpr int kIndexMask = kTableSize - 1; ///< the table index after the last wraps to 0
 
     // Message ids of set().
     static constexpr int kMsgFrequency = 0;  ///< value in Hz
@@ -23,8 +24,21 @@ struct kqsp_osc
     void set(int message, float value) noexcept;
     /// Increment from the stored frequency and the given inverse rate (seconds per sample).
     void retune(float inverseRate) noexcept;
-    /// Advances one sample and returns the interpolated table value. Audio thread.
-    float tick() noexcept;
+    /// Advances one sample and returns the interpolated table value. Inline: the "RingMod" pair of a
+    /// 1-frame block takes two ticks, which as calls would cost more than the ticks. Audio thread.
+    float tick() noexcept
+    {
+        constexpr float kSize = static_cast<float>(kTableSize);
+        phase = phase + increment;
+        if (phase >= kSize)
+            phase = phase - kSize;
+        else if (phase < 0.0f)
+            phase = phase + kSize;
+        const int i = static_cast<int>(phase);
+        const float f = phase - static_cast<float>(i);
+        lastOutput = table[i] * (1.0f - f) + f * table[(i + 1) & kIndexMask];
+        return lastOutput;
+    }
 
     kqsp_relaxed<float> frequency = 0.0f; ///< Hz
     float phase = 0.0f;            ///< table position, 0 ≤ phase < 512

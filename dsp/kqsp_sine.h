@@ -91,7 +91,7 @@ inline __m128i load(const Words& words) noexcept
 /// in six rounding steps at most, 6 u relative to s with |s| <= 0.41 |y|, so 2.5 u; the last addition adds
 /// 1 u. Under 5 u in all, i.e. under 5 ulps of y, far inside the 512-ulp doubt window (the test measures
 /// the bound on millions of arguments).
-inline __m128d nearSine(__m128d x, __m128d factor, __m128d& k) noexcept
+[[gnu::always_inline]] inline __m128d nearSine(__m128d x, __m128d factor, __m128d& k) noexcept
 {
     const Constants& c = kConstants;
     const __m128d t = _mm_mul_pd(x, factor);
@@ -129,7 +129,7 @@ inline __m128d nearSine(__m128d x, __m128d factor, __m128d& k) noexcept
 /// The lanes the library must decide, as _mm_movemask_ps bits (bit 0: lane 0, bit 2: lane 1): k huge or
 /// not a number (not <= catches it), a result so near 0 that the reduction's rounding could count, or a
 /// rounding to float that the polynomial's error could tip. Only the branch waits for this; y does not.
-inline int doubtfulLanes(__m128d y, __m128d k) noexcept
+[[gnu::always_inline]] inline int doubtfulLanes(__m128d y, __m128d k) noexcept
 {
     const Constants& c = kConstants;
     const __m128d magnitudeK = _mm_andnot_pd(load(c.signBit), k);

@@ -18,7 +18,7 @@ void zunAM::setSampleRate(float rateHz) noexcept
     oscillator.retune(inverseSampleRate);
 }
 
-float zunAM::process(float x) noexcept
+float zunAM::step(float x) noexcept
 {
     float a = shapeGain * oscillator.tick();
     if (a > upperLimit)
@@ -28,6 +28,11 @@ float zunAM::process(float x) noexcept
     lastModulator = a;
     const double depth = static_cast<double>(amount);
     return static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(x));
+}
+
+float zunAM::process(float x) noexcept
+{
+    return step(x);
 }
 
 void zunAM::setKnob(int knob, float value) noexcept
@@ -52,10 +57,13 @@ void zunAM::setKnob(int knob, float value) noexcept
 void zunAM::processBlock(float* samples, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
-        samples[i] = zunAM::process(samples[i]);
+        samples[i] = step(samples[i]);
 }
 
+// Both steps inline, side by side: two calls of process would run one after the other.
 __m128 zunAM::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    return processPairDirectly(*this, right, samples);
+    if (!isA<zunAM>(right)) return processApart(right, samples);
+    auto& other = static_cast<zunAM&>(right);
+    return pairSamples(step(leftLane(samples)), other.step(rightLane(samples)));
 }

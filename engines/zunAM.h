@@ -30,6 +30,9 @@ public:
     float getLastModulator() const noexcept { return lastModulator; }
 
 private:
+    /// process itself, for the block and pair forms to inline.
+    [[gnu::always_inline]] inline float step(float x) noexcept;
+
     kqsp_osc oscillator;
     float upperLimit = 1.0f;
     float lowerLimit = -1.0f;

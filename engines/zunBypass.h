@@ -12,6 +12,11 @@ public:
     /// Returns x unchanged. Audio thread.
     float process(float x) noexcept override { return x; }
     void processBlock(float*, int) noexcept override {}
+    /// With another "Thru" on the right, the pair as it is.
+    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override
+    {
+        return isA<zunBypass>(right) ? samples : processApart(right, samples);
+    }
     void setKnob(int, float) noexcept override {}
     int typeId() const noexcept override { return kTypeId; }
 };

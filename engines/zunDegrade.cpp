@@ -25,15 +25,20 @@ std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
     return std::isnan(scaled) ? 0 : std::numeric_limits<std::int32_t>::min();
 }
 
-float zunDegrade::process(float x) noexcept
+// The hold phase and the held sample in locals: written back and read again, the phase (a relaxed atomic)
+// and a new sample would each pass through memory, the sample on its way to the output.
+float zunDegrade::step(float x) noexcept
 {
-    holdPhase = holdPhase + rate;
-    if (holdPhase >= 1.0f)
+    float phase = holdPhase + rate;
+    float held = heldSample;
+    if (phase >= 1.0f)
     {
-        heldSample = x;
-        holdPhase = holdPhase - 1.0f;
+        held = x;
+        phase = phase - 1.0f;
     }
-    const std::int32_t s = toSampleInteger(heldSample);
+    holdPhase = phase;
+    heldSample = held;
+    const std::int32_t s = toSampleInteger(held);
     const std::int32_t c = errorCounter;
     errorCounter = c - 1;
     if (c == 0)
@@ -44,6 +49,11 @@ float zunDegrade::process(float x) noexcept
     const auto o = static_cast<std::int32_t>(static_cast<std::uint32_t>(errorWord | s) & keepMask);
     lastOutput = static_cast<float>(static_cast<double>(o) * kToSample);
     return lastOutput;
+}
+
+float zunDegrade::process(float x) noexcept
+{
+    return step(x);
 }
 
 void zunDegrade::setKnob(int knob, float value) noexcept
@@ -76,10 +86,13 @@ void zunDegrade::setKnob(int knob, float value) noexcept
 void zunDegrade::processBlock(float* samples, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
-        samples[i] = zunDegrade::process(samples[i]);
+        samples[i] = step(samples[i]);
 }
 
+// Both steps inline, side by side: two calls of process would run one after the other.
 __m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
-    return processPairDirectly(*this, right, samples);
+    if (!isA<zunDegrade>(right)) return processApart(right, samples);
+    auto& other = static_cast<zunDegrade&>(right);
+    return pairSamples(step(leftLane(samples)), other.step(rightLane(samples)));
 }

@@ -34,6 +34,9 @@ public:
     float getRate() const noexcept { return rate; }
 
 private:
+    /// process itself, for the block and pair forms to inline.
+    [[gnu::always_inline]] inline float step(float x) noexcept;
+
     kqsp_relaxed<std::int32_t> shift = 0;
     float lastOutput = 0.0f;
     kqsp_relaxed<std::int32_t> errorPeriod = 100;

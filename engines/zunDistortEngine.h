@@ -37,20 +37,22 @@ public:
     /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
     /// The samples come and go in lanes 0 (left) and 1 (right) of a register, so that a chain of pair
     /// calls ("Series") keeps them out of memory; lanes 2 and 3 carry no meaning (engines may compute
-    /// them along). Engines override it to take a pair of their own type in one step ("Warp": both sines
-    /// at once). Audio thread.
-    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept
-    {
-        return processApart(right, samples);
-    }
+    /// them along). Every engine takes a pair of its own type in one step ("Warp": both sines at once) and
+    /// sends any other through processApart. No default: the frame's call through the vtable then needs
+    /// no test for one. Audio thread.
+    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept = 0;
 
 protected:
     /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at
     /// every sample, and comparing the type records read through the object's vtable takes no call,
-    /// where asking typeId would be an indirect call on the sample's dependency chain.
+    /// where asking typeId would be an indirect call on the sample's dependency chain. The records are
+    /// compared by address: type_info's == may fall back to comparing the names with strcmp, a call
+    /// that gives every pair form a stack frame. All engines live in one binary, whose record of a type
+    /// is one object; were there two, a false "no" would only send the pair through processApart, which
+    /// gives the same samples.
     template <typename Engine> static bool isA(const zunDistortEngine& other) noexcept
     {
-        return typeid(other) == typeid(Engine);
+        return &typeid(other) == &typeid(Engine);
     }
 
     /// The pair one engine after the other, each through its processBlock: the form for two engines of
@@ -72,15 +74,5 @@ protected:
     static float rightLane(__m128 y) noexcept
     {
         return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
-    }
-
-    /// processPair for an engine with state of its own: with an engine of the same type on the right, each
-    /// sample through its engine's process called directly (no virtual call, no loop). Audio thread.
-    template <typename Engine>
-    static __m128 processPairDirectly(Engine& left, zunDistortEngine& right, __m128 samples) noexcept
-    {
-        if (!isA<Engine>(right)) return left.processApart(right, samples);
-        return pairSamples(left.Engine::process(leftLane(samples)),
-                           static_cast<Engine&>(right).Engine::process(rightLane(samples)));
     }
 };

@@ -75,7 +75,15 @@ template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 
     const __m128i index = _mm_cvttps_epi32(p);
     const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
     alignas(16) int32_t entry[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(entry), index);
+    if constexpr (lanes == 2)
+    {
+        // A pair (1-frame blocks, nothing else to overlap with) takes its two entries straight from the
+        // register rather than through memory, where a scalar load waits for the vector store.
+        entry[0] = _mm_cvtsi128_si32(index);
+        entry[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+    else
+        _mm_store_si128(reinterpret_cast<__m128i*>(entry), index);
     // Gathered into registers: one vector load from four scalar stores could not be forwarded and would
     // wait for the stores, a delay that a pair of channels at 1-frame blocks has nothing to overlap with.
     const auto upper = [](int32_t e) { return e < kLastEntry ? e + 1 : kLastEntry; };

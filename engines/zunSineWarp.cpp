@@ -37,23 +37,8 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
 __m128 zunSineWarp::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
     if (!isA<zunSineWarp>(right)) return processApart(right, samples);
-    auto& other = static_cast<zunSineWarp&>(right);
-    const __m128d x = _mm_cvtps_pd(samples);
-    const __m128d factor = _mm_setr_pd(angularFactor, other.angularFactor);
-    __m128d k;
-    const __m128d y = kqsp_sine_detail::nearSine(x, factor, k);
-    const int doubtful = kqsp_sine_detail::doubtfulLanes(y, k);
-    // Both ways end in a call or a return, so the usual way keeps no stack frame.
-    if (doubtful != 0) [[unlikely]]
-        return keepPairFromLibrary(other, y, x, factor, doubtful);
-    return keepPair(other, _mm_cvtpd_ps(y));
-}
-
-__m128 zunSineWarp::keepPair(zunSineWarp& other, __m128 y) noexcept
-{
-    lastOutput = leftLane(y);
-    other.lastOutput = rightLane(y);
-    return y;
+    // Both ways of the step end in a call or a return, so the usual way keeps no stack frame.
+    return pairStep(static_cast<zunSineWarp&>(right), samples);
 }
 
 __m128 zunSineWarp::keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x, __m128d factor,

@@ -3,6 +3,7 @@
 // across the input range −1 … +1: gentle saturation at 0.5, nine folds at 4.5. One sine per sample.
 
 #include "dsp/kqsp_relaxed.h"
+#include "dsp/kqsp_sine.h"
 #include "engines/zunDistortEngine.h"
 
 #include <emmintrin.h>
@@ -18,6 +19,24 @@ public:
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Warp" on the right, both sines in one step.
     __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
+    /// Whether both engines of a pair are "Warp", so that a frame may take their step inline.
+    static bool bothWarp(const zunDistortEngine& left, const zunDistortEngine& right) noexcept
+    {
+        return isA<zunSineWarp>(left) && isA<zunSineWarp>(right);
+    }
+    /// processPair's step with another "Warp" on the right, inline: in "Series" at small blocks three of
+    /// these follow one another, and as calls they would each save and reload what lives across them.
+    [[gnu::always_inline]] __m128 pairStep(zunSineWarp& other, __m128 samples) noexcept
+    {
+        const __m128d x = _mm_cvtps_pd(samples);
+        const __m128d factor = _mm_setr_pd(angularFactor, other.angularFactor);
+        __m128d k;
+        const __m128d y = kqsp_sine_detail::nearSine(x, factor, k);
+        const int doubtful = kqsp_sine_detail::doubtfulLanes(y, k);
+        if (doubtful != 0) [[unlikely]]
+            return keepPairFromLibrary(other, y, x, factor, doubtful);
+        return keepPair(other, _mm_cvtpd_ps(y));
+    }
     /// Knob 1: k = 4 × value + 0.5.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }
@@ -27,7 +46,12 @@ public:
 
 private:
     /// The pair's two floats (lanes 0 and 1 of y) kept as both engines' last outputs, and returned.
-    __m128 keepPair(zunSineWarp& other, __m128 y) noexcept;
+    __m128 keepPair(zunSineWarp& other, __m128 y) noexcept
+    {
+        lastOutput = leftLane(y);
+        other.lastOutput = rightLane(y);
+        return y;
+    }
     /// The same after the library has decided the doubtful lanes; rarely needed, so out of line.
     [[gnu::noinline, gnu::cold]] __m128 keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x,
                                                             __m128d factor, int doubtful) noexcept;

@@ -2,9 +2,11 @@
 
 #include "shell/zunMonoSplits.h"
 
+#include "dsp/kqsp_compressor_ahead.h"
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
+#include "engines/zunSineWarp.h"
 #include "params/zunParameterIds.h"
 #include "params/zunParameterManager.h"
 
@@ -315,34 +317,49 @@ void zunSignalPath::process(const float* const* inputs, float* const* outputs, i
 {
     if (sampleFrames <= 0) return;
     const bool series = seriesMode.load(std::memory_order_relaxed);
+    // Most calls of small host blocks fall between two control ticks: they run the short form and
+    // nothing else, without the set-up of the loop over ticks and runs.
+    const bool shortCall = sampleFrames < kShortRun && sampleFrames <= controlCounter;
     const float* inLeft = inputs[0];
     if (outputChannels == kStereo)
     {
         const float* inRight = inputChannels == kStereo ? inputs[1] : inputs[0];
-        if (series)
-            processRun<true, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+        if (shortCall)
+        {
+            if (series)
+                processShortCall<true, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+            else
+                processShortCall<false, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+        }
+        else if (series)
+            processRunsAndTicks<true, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
         else
-            processRun<false, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+            processRunsAndTicks<false, true>(inLeft, inRight, outputs[0], outputs[1], sampleFrames);
+    }
+    else if (shortCall)
+    {
+        if (series)
+            processShortCall<true, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
+        else
+            processShortCall<false, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
     }
     else if (series)
-        processRun<true, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
+        processRunsAndTicks<true, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
     else
-        processRun<false, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
+        processRunsAndTicks<false, false>(inLeft, nullptr, outputs[0], nullptr, sampleFrames);
 }
 
 template <bool series, bool stereo>
-void zunSignalPath::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                               int frames) noexcept
+void zunSignalPath::processShortCall(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                     int frames) noexcept
 {
-    // Most calls of small host blocks fall between two control ticks: they run the short form and
-    // nothing else, without the set-up of the loop over ticks and runs.
-    if (frames < kShortRun && frames <= controlCounter)
-    {
+    // A single frame, the commonest small block, with its count known: no loop, and nothing set up to
+    // be kept across samples.
+    if (frames == 1)
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, 1);
+    else
         processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
-        controlCounter -= frames;
-        return;
-    }
-    processRunsAndTicks<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+    controlCounter -= frames;
 }
 
 template <bool series, bool stereo>
@@ -370,14 +387,26 @@ void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRigh
         }
         const int runLength = std::min(controlCounter, frames - done);
         if (runLength < kShortRun)
-            processSamples<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
-                                           stereo ? outRight + done : nullptr, runLength);
+            processShortCall<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
+                                             stereo ? outRight + done : nullptr, runLength);
         else
-            processSpan<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
-                                        stereo ? outRight + done : nullptr, runLength);
-        controlCounter -= runLength;
+        {
+            if constexpr (stereo)
+                processStereoSpan<series>(inLeft + done, inRight + done, outLeft + done, outRight + done,
+                                          runLength);
+            else
+                processSpan<series, false>(inLeft + done, nullptr, outLeft + done, nullptr, runLength);
+            controlCounter -= runLength;
+        }
         done += runLength;
     }
+}
+
+template <bool series>
+void zunSignalPath::processStereoSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                      int count) noexcept
+{
+    processSpan<series, true>(inLeft, inRight, outLeft, outRight, count);
 }
 
 // A run between two control ticks goes through the path stage by stage: the split of every sample, then
@@ -479,22 +508,21 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
-    const auto runPair = [&](int band, __m128 pair)
+    const auto runPair = [&](int band, __m128 pair) __attribute__((always_inline))
     {
         if ((active & (1u << band)) == 0) return pair;
-        return currentEngine[band][0].load(std::memory_order_relaxed)
-            ->processPair(*currentEngine[band][1].load(std::memory_order_relaxed), pair);
+        zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
+        zunDistortEngine* right = currentEngine[band][1].load(std::memory_order_relaxed);
+        // "Series": a "Warp" pair's step inline, the chain's longest link three times over.
+        if constexpr (series)
+            if (zunSineWarp::bothWarp(*left, *right))
+                return static_cast<zunSineWarp*>(left)->pairStep(static_cast<zunSineWarp&>(*right), pair);
+        return left->processPair(*right, pair);
     };
-    const auto run = [&](int band, float(&x)[kNumChannels])
+    // Mono: a band's left engine on the sample, in place.
+    const auto run = [&](int band, float& x)
     {
-        if constexpr (stereo)
-        {
-            const __m128 y = runPair(band, _mm_setr_ps(x[0], x[1], 0.0f, 0.0f));
-            x[0] = _mm_cvtss_f32(y);
-            x[1] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
-        }
-        else if ((active & (1u << band)) != 0)
-            currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x[0], 1);
+        if ((active & (1u << band)) != 0) currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x, 1);
     };
 
     // The mono form runs the right lanes along on the left input and takes them back afterwards.
@@ -522,75 +550,101 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
         const __m128 split =
             lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
-        _mm_store_ps(lowOut, split);
-        _mm_store_ps(highOut, highSecondLanes.process(highFirstLanes.process(
-                                  _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0)))));
+        const __m128 upperSplit =
+            highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
-        float low[kNumChannels], mid[kNumChannels], high[kNumChannels], y[kNumChannels] = {0.0f, 0.0f};
-        for (int channel = 0; channel < channels; ++channel)
+        __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
+        kqsp_compressor_ahead compressorAhead; // "Series", stereo
+        if constexpr (stereo)
         {
-            low[channel] = lowOut[2 * channel + 1];
-            mid[channel] = highOut[2 * channel + 1];
-            high[channel] = highOut[2 * channel];
-        }
-        if constexpr (series && stereo)
-        {
-            // The three engines one after the other on the pair, which stays in its register; the peaks
-            // read its lanes on the side, in the channels' order.
+            // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
+            // them does in each lane what the channel's scalar step does, in the same order. The pairs
+            // stay in registers through the engines; the peaks read their lanes on the side.
+            const auto lowPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1)); };
+            const auto highPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0)); };
             const auto raise = [](float& peak, __m128 pair)
             {
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(pair)));
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)))));
             };
-            __m128 pair = _mm_setr_ps(mid[0] * midGain + low[0] * lowGain + high[0] * highGain,
-                                      mid[1] * midGain + low[1] * lowGain + high[1] * highGain, 0.0f, 0.0f);
-            raise(highPeak, pair);
-            pair = runPair(kBandHigh, pair);
-            raise(midPeak, pair);
-            pair = runPair(kBandMid, pair);
-            raise(lowPeak, pair);
-            pair = runPair(kBandLow, pair);
-            y[0] = _mm_cvtss_f32(pair);
-            y[1] = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
-        }
-        else if constexpr (series)
-        {
-            // The three engines one after the other on the same sample, in place: a copy between the
-            // calls would add a store and a load to the sample's chain for every band.
-            for (int channel = 0; channel < channels; ++channel)
-                y[channel] = mid[channel] * midGain + low[channel] * lowGain + high[channel] * highGain;
-            for (int channel = 0; channel < channels; ++channel)
-                highPeak = std::max(highPeak, std::fabs(y[channel]));
-            run(kBandHigh, y);
-            for (int channel = 0; channel < channels; ++channel)
-                midPeak = std::max(midPeak, std::fabs(y[channel]));
-            run(kBandMid, y);
-            for (int channel = 0; channel < channels; ++channel)
-                lowPeak = std::max(lowPeak, std::fabs(y[channel]));
-            run(kBandLow, y);
+            const __m128 lowBand = lowPathLanes(split);
+            const __m128 midBand = lowPathLanes(upperSplit);
+            const __m128 highBand = highPathLanes(upperSplit);
+            if constexpr (series)
+            {
+                // Recombined mid, low, high, then the three engines one after the other on the pair.
+                __m128 pair = _mm_add_ps(_mm_add_ps(_mm_mul_ps(midBand, _mm_set1_ps(midGain)),
+                                                    _mm_mul_ps(lowBand, _mm_set1_ps(lowGain))),
+                                         _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
+                raise(highPeak, pair);
+                pair = runPair(kBandHigh, pair);
+                // With engines in the chain, the compressor's likely gain is formed while the other two
+                // engines run (kqsp_compressor_ahead): before the split its work would stand between one
+                // call's end and the next call's split, which the processor could otherwise start early;
+                // beside the split it slowed the engines down. Without engines the chain is too short
+                // for it to pay.
+                if (active != 0) compressorAhead.prepare(compressor);
+                raise(midPeak, pair);
+                pair = runPair(kBandMid, pair);
+                raise(lowPeak, pair);
+                x = _mm_cvtps_pd(runPair(kBandLow, pair));
+            }
+            else
+            {
+                // Peaks before the band gains; the engines' outputs summed mid, low, high.
+                raise(lowPeak, lowBand);
+                raise(midPeak, midBand);
+                raise(highPeak, highBand);
+                const __m128 mid = runPair(kBandMid, _mm_mul_ps(midBand, _mm_set1_ps(midGain)));
+                const __m128 low = runPair(kBandLow, _mm_mul_ps(lowBand, _mm_set1_ps(lowGain)));
+                const __m128 high = runPair(kBandHigh, _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
+                x = _mm_cvtps_pd(_mm_add_ps(_mm_add_ps(mid, low), high));
+            }
         }
         else
         {
-            for (int channel = 0; channel < channels; ++channel)
+            _mm_store_ps(lowOut, split);
+            _mm_store_ps(highOut, upperSplit);
+            float low = lowOut[1], mid = highOut[1], high = highOut[0], y;
+            if constexpr (series)
             {
-                lowPeak = std::max(lowPeak, std::fabs(low[channel]));
-                midPeak = std::max(midPeak, std::fabs(mid[channel]));
-                highPeak = std::max(highPeak, std::fabs(high[channel]));
-                mid[channel] = mid[channel] * midGain;
-                low[channel] = low[channel] * lowGain;
-                high[channel] = high[channel] * highGain;
+                // The three engines one after the other on the same sample, in place: a copy between the
+                // calls would add a store and a load to the sample's chain for every band.
+                y = mid * midGain + low * lowGain + high * highGain;
+                highPeak = std::max(highPeak, std::fabs(y));
+                run(kBandHigh, y);
+                midPeak = std::max(midPeak, std::fabs(y));
+                run(kBandMid, y);
+                lowPeak = std::max(lowPeak, std::fabs(y));
+                run(kBandLow, y);
             }
-            run(kBandMid, mid);
-            run(kBandLow, low);
-            run(kBandHigh, high);
-            for (int channel = 0; channel < channels; ++channel)
-                y[channel] = mid[channel] + low[channel] + high[channel];
+            else
+            {
+                lowPeak = std::max(lowPeak, std::fabs(low));
+                midPeak = std::max(midPeak, std::fabs(mid));
+                highPeak = std::max(highPeak, std::fabs(high));
+                mid = mid * midGain;
+                low = low * lowGain;
+                high = high * highGain;
+                run(kBandMid, mid);
+                run(kBandLow, low);
+                run(kBandHigh, high);
+                y = mid + low + high;
+            }
+            x = _mm_cvtps_pd(_mm_set1_ps(y));
         }
-        const __m128d x = _mm_cvtps_pd(_mm_setr_ps(y[0], stereo ? y[1] : y[0], 0.0f, 0.0f));
         _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
         if constexpr (stereo)
         {
-            compressor.processStereoFast(filtered[0], filtered[1], compressed[0], compressed[1]);
+            if (series && active != 0)
+            {
+                const float gain =
+                    compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));
+                compressed[0] = compressor.stereo(filtered[0], gain);
+                compressed[1] = compressor.stereo(filtered[1], gain);
+            }
+            else
+                compressor.processStereoFast(filtered[0], filtered[1], compressed[0], compressed[1]);
             outLeft[i] = limitToFullScale(compressed[0] * outputGain);
             outRight[i] = limitToFullScale(compressed[1] * outputGain);
         }
@@ -871,10 +925,8 @@ zunSignalPath::Frequencies zunSignalPath::currentFrequencies() const noexcept
             {ladder[0].getFrequency(), ladder[1].getFrequency()}};
 }
 
-void zunSignalPath::takeNewLadderSettings() noexcept
+void zunSignalPath::reloadLadderSettings(uint32_t stamp) noexcept
 {
-    const uint32_t stamp = ladderSettingsStamp.load(std::memory_order_acquire);
-    if (stamp == ladderSettingsSeen) return;
     ladderSettingsSeen = stamp;
     ladderLanes.loadCoefficients(ladder[0], ladder[1]);
 }

@@ -106,18 +106,27 @@ public:
 private:
     friend class zunReferenceFrame; // the plain per-sample path the tests hold this one against
 
+    /// A call shorter than kShortRun frames between two control ticks (small host blocks), straight from
+    /// process: the short form and nothing else; also a short run of a longer call. Counts the frames off
+    /// controlCounter.
     template <bool series, bool stereo>
-    void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                    int frames) noexcept;
-    /// The general case of processRun: runs between control ticks, each long or short. A call of its
-    /// own, so that a short call between two ticks does not pay its set-up.
+    [[gnu::noinline]] void processShortCall(const float* inLeft, const float* inRight, float* outLeft,
+                                            float* outRight, int frames) noexcept;
+    /// Every other call: runs between control ticks, each long or short. A call of its own, so that a
+    /// short call between two ticks does not pay its set-up.
     template <bool series, bool stereo>
     [[gnu::noinline]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
                                                float* outRight, int frames) noexcept;
+    /// A run of at least kShortRun samples between two control ticks, inlined into processRunsAndTicks
+    /// in mono; in stereo a call of its own, processStereoSpan (each measured the faster way).
     template <bool series, bool stereo>
-    void processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                     int count) noexcept;
-    /// Inlined into processRun: at 1-frame host blocks a call of its own is a noticeable part of the cost.
+    [[gnu::always_inline]] inline void processSpan(const float* inLeft, const float* inRight, float* outLeft,
+                                                   float* outRight, int count) noexcept;
+    template <bool series>
+    [[gnu::noinline]] void processStereoSpan(const float* inLeft, const float* inRight, float* outLeft,
+                                             float* outRight, int count) noexcept;
+    /// Inlined into processShortCall: at 1-frame host blocks a call of its own is a noticeable part of
+    /// the cost.
     template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                         int count) noexcept;
@@ -144,8 +153,15 @@ private:
         std::array<float, 2> cutoffs;
     };
     Frequencies currentFrequencies() const noexcept;
-    /// The ladders' resonance terms into the lanes, if a parameter change brought new ones.
-    void takeNewLadderSettings() noexcept;
+    /// The ladders' resonance terms into the lanes, if a parameter change brought new ones: the check
+    /// inline (the short form makes it once per call), the rare reload out of line.
+    void takeNewLadderSettings() noexcept
+    {
+        const uint32_t stamp = ladderSettingsStamp.load(std::memory_order_acquire);
+        if (stamp != ladderSettingsSeen) [[unlikely]]
+            reloadLadderSettings(stamp);
+    }
+    [[gnu::noinline, gnu::cold]] void reloadLadderSettings(uint32_t stamp) noexcept;
     /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.
     void unloadLanes() noexcept;
     template <int channels> void controlTick() noexcept;

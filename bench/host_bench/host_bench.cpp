@@ -2,9 +2,12 @@
 // library as a host drives them, timed interleaved (A B A B ...) over slices of one pseudo-random stereo
 // signal with thread CPU time, min and median over the rounds; a block-size and an instance sweep; the
 // cost ratios of the performance targets; and the instructions per frame counted under callgrind.
+// --compare PATH adds a second build of the plug-in (B) on the heaviest program at 512- and 1-frame
+// blocks and "Multi Init" at 1-frame blocks, timed in the same rounds as the first (A): on a busy machine
+// only subjects of one run compare fairly.
 //
 //   ferrovox_host_bench [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] [--all-programs]
-//                       [--no-callgrind]
+//                       [--no-callgrind] [--compare PATH]
 
 #include "BenchSignal.h"
 #include "BenchSubject.h"
@@ -21,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -62,6 +66,7 @@ struct Options
 {
     std::string pluginPath = kDefaultPluginPath;
     std::string peerPath = kPeerPath;
+    std::string comparePath; // a second build of the plug-in, or none
     int rounds = kDefaultRounds;
     int heavyProgram = -1; // -1: the slowest factory program, found by timing every one
     bool allPrograms = false;
@@ -79,6 +84,8 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.pluginPath = argv[++i];
         else if (arg == "--peer" && hasValue)
             options.peerPath = argv[++i];
+        else if (arg == "--compare" && hasValue)
+            options.comparePath = argv[++i];
         else if (arg == "--rounds" && hasValue)
             options.rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--heavy" && hasValue)
@@ -93,7 +100,7 @@ bool parseOptions(int argc, char** argv, Options& options)
         {
             std::fprintf(stderr,
                          "usage: %s [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] "
-                         "[--all-programs] [--no-callgrind]\n",
+                         "[--all-programs] [--no-callgrind] [--compare PATH]\n",
                          argv[0]);
             return false;
         }
@@ -215,6 +222,7 @@ struct Subjects
     std::map<int, int> initBlock, heavyBlock;         // block size -> subject
     std::map<int, int> initInstances, heavyInstances; // instance count -> subject
     int initMono = -1, heavyMono = -1;
+    std::vector<std::pair<int, int>> compared; // (subject of the plug-in, the same of the second build)
 
     int add(BenchSetup setup)
     {
@@ -275,6 +283,14 @@ Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, in
     mono = ferrovoxSetup(options, heavy + " mono", heavyProgram);
     mono.mono = true;
     s.heavyMono = s.add(mono);
+    if (!options.comparePath.empty())
+        for (const int a : {s.heavy, s.heavyBlock.at(1), s.initBlock.at(1)})
+        {
+            BenchSetup b = s.setups[static_cast<size_t>(a)];
+            b.label = "B: " + b.label;
+            b.libraryPath = options.comparePath;
+            s.compared.emplace_back(a, s.add(b));
+        }
     return s;
 }
 
@@ -430,6 +446,11 @@ int main(int argc, char** argv)
                                               "--heavy",
                                               std::to_string(options.heavyProgram)};
         if (options.allPrograms) arguments.push_back("--all-programs");
+        if (!options.comparePath.empty())
+        {
+            arguments.push_back("--compare");
+            arguments.push_back(options.comparePath);
+        }
         std::printf("Counting instructions under callgrind...\n\n");
         std::fflush(stdout);
         counts =
@@ -514,5 +535,12 @@ int main(int argc, char** argv)
           kManyInstancesMost);
     ratio("\"Multi Init\": mono / stereo", s.initMono, s.init, kMonoPerStereoMost);
     ratio("\"" + heavyName + "\": mono / stereo", s.heavyMono, s.heavy, kMonoPerStereoMost);
+    if (!s.compared.empty()) std::printf("\n%-52s %8s %8s %8s\n", "second build B / this one", "median", "min", "instr");
+    for (const auto& [a, b] : s.compared)
+    {
+        const double ia = irPerFrame(subjectName(a)), ib = irPerFrame(subjectName(b));
+        std::printf("%-52s %8.3f %8.3f %8.3f\n", s.setups[static_cast<size_t>(a)].label.c_str(),
+                    t[b].median() / t[a].median(), t[b].min() / t[a].min(), ia > 0 ? ib / ia : 0.0);
+    }
     return 0;
 }
