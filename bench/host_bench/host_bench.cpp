@@ -44,7 +44,7 @@ constexpr uint32_t kSignalSeed = 20261223u;
 constexpr size_t kSliceFrames = 16384; // a multiple of every block size below
 constexpr size_t kSlicesInSignal = 16;
 constexpr int kDefaultRounds = 101;
-constexpr int kSearchRounds = 7;
+constexpr int kSearchRounds = 31;
 constexpr size_t kSearchSliceFrames = 8192;
 
 constexpr int kReferenceBlock = 512;
