@@ -111,7 +111,7 @@ public:
     __m128 processCascade(__m128 x) noexcept { return process(_mm_movelh_ps(x, y0)); }
 
     /// One sample per lane, with the alternating offset: kqsp_filter_rbj::process in every lane.
-    __m128 process(__m128 x) noexcept
+    [[gnu::always_inline]] __m128 process(__m128 x) noexcept
     {
         const __m128 previous = y0;
         __m128 out = _mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1));

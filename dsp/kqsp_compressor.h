@@ -35,8 +35,8 @@ public:
     /// The same samples as process and processStereo, with the level and the gain formed by
     /// kqsp_levelDb and kqsp_powerOfTen (the same floats as the library's log10 and pow, at a fraction of
     /// their cost). The frame's choice; the plain forms stay the reference. Audio thread.
-    float processFast(float x) noexcept { return processWith<true>(x); }
-    void processStereoFast(float left, float right, float& outLeft, float& outRight) noexcept
+    [[gnu::always_inline]] float processFast(float x) noexcept { return processWith<true>(x); }
+    [[gnu::always_inline]] void processStereoFast(float left, float right, float& outLeft, float& outRight) noexcept
     {
         processStereoWith<true>(left, right, outLeft, outRight);
     }
@@ -121,12 +121,12 @@ private:
     static constexpr float fullScale = 1.0f;
     static constexpr float envelopeFloor = 1e-05f; // -100 dB
 
-    template <bool fast> float processWith(float x) noexcept
+    template <bool fast> [[gnu::always_inline]] float processWith(float x) noexcept
     {
         return mono(x, detect<fast>(monoMagnitude(x)));
     }
     template <bool fast>
-    void processStereoWith(float left, float right, float& outLeft, float& outRight) noexcept
+    [[gnu::always_inline]] void processStereoWith(float left, float right, float& outLeft, float& outRight) noexcept
     {
         const float gain = detect<fast>(stereoMagnitude(left, right));
         outLeft = stereo(left, gain);
@@ -135,14 +135,14 @@ private:
 
     /// Advances the detector with the magnitude |c| and returns the linear gain for this sample, the
     /// level and gain by the library's log10 and pow or by their fast forms (the same floats).
-    template <bool fast> float detect(float magnitude) noexcept
+    template <bool fast> [[gnu::always_inline]] float detect(float magnitude) noexcept
     {
         const float env = nextEnvelope(envelope, magnitude);
         envelope = env;
         return gainOf<fast>(env);
     }
 
-    template <bool fast> float gainOf(float env) const noexcept
+    template <bool fast> [[gnu::always_inline]] float gainOf(float env) const noexcept
     {
         // Below the threshold the reduction is 0 and its gain exactly 1; quietEnvelope lies safely under
         // the envelope whose level reaches the threshold, so skipping the logarithm there changes no bit.

@@ -29,7 +29,7 @@ public:
     }
 
     /// Only the coefficients (cutoff and resonance terms); the stages stay.
-    void loadCoefficients(const kqsp_filter_kq_moog& left, const kqsp_filter_kq_moog& right) noexcept
+    [[gnu::always_inline]] void loadCoefficients(const kqsp_filter_kq_moog& left, const kqsp_filter_kq_moog& right) noexcept
     {
         takeCoefficients(left.getLane(), right.getLane());
     }
@@ -54,7 +54,7 @@ public:
 
     /// One sample per lane: x holds the two inputs (floats widened to double), d the anti-denormal value
     /// each lane adds. Returns the two outputs, still in double.
-    __m128d process(__m128d x, __m128d d) noexcept
+    [[gnu::always_inline]] __m128d process(__m128d x, __m128d d) noexcept
     {
         __m128d a = _mm_sub_pd(_mm_mul_pd(x, drive), _mm_mul_pd(fb, out4));
         // max then min passes a not-a-number through, as the scalar clamp does.

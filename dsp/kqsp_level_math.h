@@ -17,7 +17,7 @@ constexpr uint64_t kLowBits = (uint64_t{1} << 29) - 1;
 constexpr uint64_t kHalfway = uint64_t{1} << 28;
 constexpr uint64_t kDoubtUlps = 512;
 
-inline bool roundingInDoubt(double y) noexcept
+[[gnu::always_inline]] inline bool roundingInDoubt(double y) noexcept
 {
     const uint64_t low = std::bit_cast<uint64_t>(y) & kLowBits;
     return low + kDoubtUlps - kHalfway <= 2 * kDoubtUlps; // unsigned: |low - halfway| <= doubt
@@ -92,7 +92,7 @@ constexpr double kE1 = 0.010830424696249145, kE2 = 5.86490495505617e-05, kE3 = 2
 // 2 ulps.
 
 /// 20 log10(e) in double, within 4 ulps, for a positive normal float e.
-inline double levelDbNear(float envelope) noexcept
+[[gnu::always_inline]] inline double levelDbNear(float envelope) noexcept
 {
     const uint32_t bits = std::bit_cast<uint32_t>(envelope);
     const uint32_t fromOrigin = bits - kRowOriginBits;
@@ -113,7 +113,7 @@ inline double levelDbNear(float envelope) noexcept
 }
 
 /// 10^q in double, within 1 ulp, for |q| <= kLargestPower.
-inline double powerOfTenNear(float q) noexcept
+[[gnu::always_inline]] inline double powerOfTenNear(float q) noexcept
 {
     const double x = q;
     const double shifted = x * kLog2Of10TimesRows + kRoundMagic;
@@ -133,7 +133,7 @@ inline double powerOfTenNear(float q) noexcept
 } // namespace kqsp_level_detail
 
 /// static_cast<float>(20.0 * std::log10(static_cast<double>(envelope))) for any envelope.
-inline float kqsp_levelDb(float envelope) noexcept
+[[gnu::always_inline]] inline float kqsp_levelDb(float envelope) noexcept
 {
     using namespace kqsp_level_detail;
     const uint32_t bits = std::bit_cast<uint32_t>(envelope);
@@ -147,7 +147,7 @@ inline float kqsp_levelDb(float envelope) noexcept
 }
 
 /// static_cast<float>(std::pow(10.0, static_cast<double>(q))) for any q.
-inline float kqsp_powerOfTen(float q) noexcept
+[[gnu::always_inline]] inline float kqsp_powerOfTen(float q) noexcept
 {
     using namespace kqsp_level_detail;
     const double x = q;

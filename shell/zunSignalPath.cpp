@@ -751,20 +751,22 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     alignas(16) float filtered[kControlInterval];
     // Written here first: a store through the host's pointer could alias the compressor's state.
     alignas(16) float result[kControlInterval];
-    const auto level = [&](int i) { return limitInput(in[i]) * gains.input; };
-    const auto sum = [&](int i, zunMonoSplits::Bands b)
+    // The steps inlined into the pipeline's loops, whatever the compiler's budget for this file says: a
+    // call per step would cost more than the step.
+    const auto level = [&](int i) __attribute__((always_inline)) { return limitInput(in[i]) * gains.input; };
+    const auto sum = [&](int i, zunMonoSplits::Bands b) __attribute__((always_inline))
     {
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
         const float y = b.mid * gains.mid + b.low * gains.low + b.high * gains.high;
         if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
         sums[i] = y;
     };
-    const auto filter = [&](int i)
+    const auto filter = [&](int i) __attribute__((always_inline))
     {
         filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
         offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
     };
-    const auto compress = [&](int i)
+    const auto compress = [&](int i) __attribute__((always_inline))
     {
         compressed = compressor.processFast(filtered[i]);
         result[i] = limitToFullScale(compressed * gains.output);
