@@ -1,5 +1,7 @@
 #include "dsp/kqsp_compressor_run.h"
 
+#include "tests/dsp/kqspDetectorSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,48 +13,11 @@
 
 namespace
 {
-/// The compressor as the frame drives it at amount c.
-void applyAmount(kqsp_compressor& compressor, float c)
-{
-    compressor.setAttack(0.0005f);
-    compressor.setInputGain(10.0f * c);
-    compressor.setOutputGain(18.0f * c);
-    compressor.setRatio(1000.0f);
-    compressor.setRelease(0.05f);
-    compressor.setThreshold(-30.0f * c);
-}
-
-enum class Signal
-{
-    Noise,
-    QuietThenBurst,
-    NotANumberInside
-};
-
-std::vector<float> makeSignal(Signal signal, int length)
-{
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> noise(-0.8f, 0.8f);
-    std::vector<float> x(length);
-    for (int i = 0; i < length; ++i)
-    {
-        x[i] = noise(random);
-        if (signal == Signal::QuietThenBurst && i < length / 2) x[i] *= 1e-4f;
-    }
-    if (signal == Signal::NotANumberInside) x[length / 3] = std::numeric_limits<float>::quiet_NaN();
-    return x;
-}
-
-bool sameFloat(float a, float b)
-{
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (std::isnan(a) && std::isnan(b));
-}
-
 struct RunCase
 {
     int runLength;
     float amount;
-    Signal signal;
+    DetectorSignal signal;
 };
 
 class KqspCompressorRun : public ::testing::TestWithParam<RunCase>
@@ -65,13 +30,13 @@ TEST_P(KqspCompressorRun, RunsGiveTheSamplesOfThePerSampleForms)
 {
     const RunCase c = GetParam();
     constexpr int kLength = 2000;
-    const std::vector<float> left = makeSignal(c.signal, kLength);
+    const std::vector<float> left = makeDetectorSignal(c.signal, kLength, 7, 0.8f);
     std::vector<float> right(left.rbegin(), left.rend());
     for (bool stereo : {false, true})
     {
         kqsp_compressor perSample, byRuns;
-        applyAmount(perSample, c.amount);
-        applyAmount(byRuns, c.amount);
+        applyFrameAmount(perSample, c.amount);
+        applyFrameAmount(byRuns, c.amount);
         for (int start = 0; start < kLength; start += c.runLength)
         {
             const int count = std::min(c.runLength, kLength - start);
@@ -104,10 +69,10 @@ TEST_P(KqspCompressorRun, RunsGiveTheSamplesOfThePerSampleForms)
 }
 
 INSTANTIATE_TEST_SUITE_P(LengthsAmountsAndSignals, KqspCompressorRun,
-                         ::testing::Values(RunCase{1, 1.0f, Signal::Noise}, RunCase{3, 1.0f, Signal::Noise},
-                                           RunCase{4, 0.4f, Signal::Noise}, RunCase{7, 0.4f, Signal::QuietThenBurst},
-                                           RunCase{8, 0.0f, Signal::Noise}, RunCase{13, 1.0f, Signal::QuietThenBurst},
-                                           RunCase{31, 0.1f, Signal::NotANumberInside},
-                                           RunCase{32, 1.0f, Signal::NotANumberInside},
-                                           RunCase{32, 0.0f, Signal::QuietThenBurst}));
+                         ::testing::Values(RunCase{1, 1.0f, DetectorSignal::Noise}, RunCase{3, 1.0f, DetectorSignal::Noise},
+                                           RunCase{4, 0.4f, DetectorSignal::Noise}, RunCase{7, 0.4f, DetectorSignal::QuietThenBurst},
+                                           RunCase{8, 0.0f, DetectorSignal::Noise}, RunCase{13, 1.0f, DetectorSignal::QuietThenBurst},
+                                           RunCase{31, 0.1f, DetectorSignal::NotANumberInside},
+                                           RunCase{32, 1.0f, DetectorSignal::NotANumberInside},
+                                           RunCase{32, 0.0f, DetectorSignal::QuietThenBurst}));
 } // namespace
