@@ -28,16 +28,23 @@ struct kqsp_osc
     /// 1-frame block takes two ticks, which as calls would cost more than the ticks. Audio thread.
     float tick() noexcept
     {
-        constexpr float kSize = static_cast<float>(kTableSize);
-        phase = phase + increment;
-        if (phase >= kSize)
-            phase = phase - kSize;
-        else if (phase < 0.0f)
-            phase = phase + kSize;
-        const int i = static_cast<int>(phase);
-        const float f = phase - static_cast<float>(i);
-        lastOutput = table[i] * (1.0f - f) + f * table[(i + 1) & kIndexMask];
+        lastOutput = tickFrom(phase, increment);
         return lastOutput;
+    }
+    /// tick with the phase and increment in the caller's hands: a block of ticks keeps them in registers,
+    /// where the members would be reloaded after every store of a sample that might alias them. The
+    /// caller hands the phase and the last output back.
+    float tickFrom(float& runningPhase, float step) const noexcept
+    {
+        constexpr float kSize = static_cast<float>(kTableSize);
+        runningPhase = runningPhase + step;
+        if (runningPhase >= kSize)
+            runningPhase = runningPhase - kSize;
+        else if (runningPhase < 0.0f)
+            runningPhase = runningPhase + kSize;
+        const int i = static_cast<int>(runningPhase);
+        const float f = runningPhase - static_cast<float>(i);
+        return table[i] * (1.0f - f) + f * table[(i + 1) & kIndexMask];
     }
 
     kqsp_relaxed<float> frequency = 0.0f; ///< Hz

@@ -54,10 +54,32 @@ void zunAM::setKnob(int knob, float value) noexcept
     }
 }
 
+// step over the block with the oscillator's phase, the settings and the last values in locals: a store of
+// a sample may alias any member, so the members would be reloaded after each one, and the phase's
+// recursion would pass through memory at every sample. Settings changed meanwhile take effect at the next
+// block.
 void zunAM::processBlock(float* samples, int count) noexcept
 {
+    if (count <= 0) return;
+    const float gain = shapeGain;
+    const double depth = static_cast<double>(amount);
+    const float increment = oscillator.increment;
+    const float upper = upperLimit, lower = lowerLimit;
+    float phase = oscillator.phase;
+    float modulatorIn = 0.0f, a = 0.0f;
     for (int i = 0; i < count; ++i)
-        samples[i] = step(samples[i]);
+    {
+        modulatorIn = oscillator.tickFrom(phase, increment);
+        a = gain * modulatorIn;
+        if (a > upper)
+            a = upper;
+        else if (a < lower)
+            a = lower;
+        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(samples[i]));
+    }
+    oscillator.phase = phase;
+    oscillator.lastOutput = modulatorIn;
+    lastModulator = a;
 }
 
 // Both steps inline, side by side: two calls of process would run one after the other.
