@@ -6,10 +6,8 @@ namespace kqsp_level_detail
 {
 namespace
 {
-constexpr DoublePair both(double x)
-{
-    return {{x, x}};
-}
+using kqsp_constant_lanes::both;
+
 constexpr Words all(uint32_t x)
 {
     const int32_t word = std::bit_cast<int32_t>(x);

@@ -8,6 +8,8 @@
 
 #include "dsp/kqsp_level_math.h"
 
+#include "dsp/kqsp_constant_lanes.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -16,35 +18,21 @@ namespace kqsp_level_detail
 {
 constexpr int kGroup = 4;
 
-struct alignas(16) DoublePair
-{
-    double lane[2];
-};
-struct alignas(16) Words
-{
-    int32_t lane[4];
-};
+using kqsp_constant_lanes::load;
+using kqsp_constant_lanes::Pair;
+using kqsp_constant_lanes::Words;
+
 /// The run forms' constants, each in every lane.
 struct RunConstants
 {
-    DoublePair one, ln2Hi, ln2Lo, l2, l3, l4, l5, l6, l7, dbPerNeper;
-    DoublePair log2Of10TimesRows, log2Of10TimesRowsHi, log2Of10TimesRowsLo, roundMagic, e1, e2, e3, e4, e5;
+    Pair one, ln2Hi, ln2Lo, l2, l3, l4, l5, l6, l7, dbPerNeper;
+    Pair log2Of10TimesRows, log2Of10TimesRowsHi, log2Of10TimesRowsLo, roundMagic, e1, e2, e3, e4, e5;
     Words rowOrigin, exponentMask, rowMask, powerRowMask, exponentBias;
     Words lowBits, doubtOffset, belowDoubt, aboveDoubt, signFlip, smallestNormal, normalLimit;
     __m128 magnitudeMask, largestPower;
 };
-// Kept in memory out of the compiler's sight (kqsp_level_runs.cpp): seeing the values, it builds each
-// constant pair from a scalar with two instructions per use, where a memory operand costs none.
+// Out of the compiler's sight, in kqsp_level_runs.cpp (see kqsp_constant_lanes.h).
 extern const RunConstants kRunConstants;
-
-inline __m128d load(const DoublePair& pair) noexcept
-{
-    return _mm_load_pd(pair.lane);
-}
-inline __m128i load(const Words& words) noexcept
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(words.lane));
-}
 
 inline __m128d setDoubles(double a, double b) noexcept
 {
@@ -86,7 +74,7 @@ inline void levelDbNearGroup(__m128 envelopes, __m128d& level01, __m128d& level2
         const __m128d lo = _mm_add_pd(_mm_sub_pd(w, hi), r);
         const __m128d r2 = _mm_mul_pd(r, r);
         const __m128d r4 = _mm_mul_pd(r2, r2);
-        const auto term = [&r](const DoublePair& c0, const DoublePair& c1)
+        const auto term = [&r](const Pair& c0, const Pair& c1)
         { return _mm_add_pd(load(c0), _mm_mul_pd(r, load(c1))); };
         const __m128d tail = _mm_add_pd(_mm_mul_pd(r2, term(c.l2, c.l3)),
                                         _mm_mul_pd(r4, _mm_add_pd(term(c.l4, c.l5), _mm_mul_pd(r2, term(c.l6, c.l7)))));
@@ -112,7 +100,7 @@ inline void powerOfTenNearGroup(__m128 q, __m128d& power01, __m128d& power23) no
                                      _mm_mul_pd(x, load(c.log2Of10TimesRowsLo)));
         const __m128d u2 = _mm_mul_pd(u, u);
         const __m128d u4 = _mm_mul_pd(u2, u2);
-        const auto term = [&u](const DoublePair& c0, const DoublePair& c1)
+        const auto term = [&u](const Pair& c0, const Pair& c1)
         { return _mm_add_pd(load(c0), _mm_mul_pd(u, load(c1))); };
         const __m128d p = _mm_add_pd(_mm_add_pd(_mm_mul_pd(u, load(c.e1)), _mm_mul_pd(u2, term(c.e2, c.e3))),
                                      _mm_mul_pd(u4, term(c.e4, c.e5)));

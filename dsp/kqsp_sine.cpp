@@ -7,10 +7,7 @@ namespace kqsp_sine_detail
 {
 namespace
 {
-constexpr Pair both(double value)
-{
-    return {{value, value}};
-}
+using kqsp_constant_lanes::both;
 
 constexpr double kAllOnes = std::bit_cast<double>(~uint64_t{0});
 

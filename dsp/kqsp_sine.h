@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include "dsp/kqsp_constant_lanes.h"
+
 #include <emmintrin.h>
 
 namespace kqsp_sine_detail
@@ -37,14 +39,9 @@ constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749
 constexpr int32_t kHalfway = 1 << 28;
 constexpr int32_t kDoubtUlps = 512;
 
-struct alignas(16) Pair
-{
-    double lane[2];
-};
-struct alignas(16) Words
-{
-    int32_t word[4];
-};
+using kqsp_constant_lanes::Pair;
+using kqsp_constant_lanes::Words;
+using kqsp_constant_lanes::load;
 
 // Both polynomials in one form, y = m + m z (D0 + D1 z + ... + D6 z^6) with z = r^2: the sine with m = r and
 // D = S1 ... S6, 0; the cosine with m = 1 and D = -1/2, C1 ... C6. Each combination of the two lanes'
@@ -64,18 +61,8 @@ struct Constants
     Words windowOffset; // moves the doubt window to the bottom of the signed range
     Words windowEnd;
 };
-// Kept in memory out of the compiler's sight (defined in kqsp_sine.cpp): seeing the values, it builds
-// each constant pair from a scalar with two instructions, where a memory operand costs none.
+// Out of the compiler's sight, in kqsp_sine.cpp (see kqsp_constant_lanes.h).
 extern const Constants kConstants;
-
-inline __m128d load(const Pair& pair) noexcept
-{
-    return _mm_load_pd(pair.lane);
-}
-inline __m128i load(const Words& words) noexcept
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(words.word));
-}
 
 /// sin(t) within a few double ulps where doubtfulLanes clears it, t = x factor formed here as the caller
 /// would form it; k is the multiple of pi/2 taken off.
