@@ -507,9 +507,6 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
-    // "Series", stereo: whether the sample's first pair ran the inline "Warp" step (for the compressor's
-    // gain formed ahead, below).
-    bool warpFirst = false;
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
     const auto runPair = [&](int band, __m128 pair) __attribute__((always_inline))
     {
@@ -519,10 +516,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         // "Series": a "Warp" pair's step inline, the chain's longest link three times over.
         if constexpr (series)
             if (zunSineWarp::bothWarp(*left, *right))
-            {
-                if (band == kBandHigh) warpFirst = true;
                 return static_cast<zunSineWarp*>(left)->pairStep(static_cast<zunSineWarp&>(*right), pair);
-            }
         return left->processPair(*right, pair);
     };
     // Mono: a band's left engine on the sample, in place.
@@ -583,18 +577,29 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                                                     _mm_mul_ps(lowBand, _mm_set1_ps(lowGain))),
                                          _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
                 raise(highPeak, pair);
-                warpFirst = false;
-                pair = runPair(kBandHigh, pair);
                 // With engines in the chain, the compressor's likely gain is formed ahead
                 // (kqsp_compressor_ahead) while the chain runs. Its work waits for the envelope the
                 // previous call leaves at its very end; issued early, it sits in the processor's queues
                 // and holds up the engines behind it. So it goes in just before the ladders, unless the
-                // chain starts with a "Warp" pair, whose sine takes long enough for the envelope to be
-                // there and the two sines still to come cover the gain. Before the split its work stood
-                // between one call's end and the next call's split; without engines the chain is too
-                // short for it to pay.
-                const bool prepareEarly = active != 0 && warpFirst;
-                if (prepareEarly) compressorAhead.prepare(compressor);
+                // chain starts with a "Warp" pair, whose sines take long enough for the envelope to be
+                // there and to cover the gain. Before the split its work stood between one call's end
+                // and the next call's split; without engines the chain is too short for it to pay.
+                const bool highActive = (active & (1u << kBandHigh)) != 0;
+                zunDistortEngine* highLeft = nullptr;
+                zunDistortEngine* highRight = nullptr;
+                if (highActive)
+                {
+                    highLeft = currentEngine[kBandHigh][0].load(std::memory_order_relaxed);
+                    highRight = currentEngine[kBandHigh][1].load(std::memory_order_relaxed);
+                }
+                const bool prepareEarly = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
+                if (prepareEarly)
+                {
+                    compressorAhead.prepare(compressor);
+                    pair = static_cast<zunSineWarp*>(highLeft)->pairStep(static_cast<zunSineWarp&>(*highRight), pair);
+                }
+                else if (highActive)
+                    pair = highLeft->processPair(*highRight, pair);
                 raise(midPeak, pair);
                 pair = runPair(kBandMid, pair);
                 raise(lowPeak, pair);
