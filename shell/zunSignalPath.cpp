@@ -578,12 +578,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                                          _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
                 raise(highPeak, pair);
                 // With engines in the chain, the compressor's likely gain is formed ahead
-                // (kqsp_compressor_ahead) while the chain runs. Its work waits for the envelope the
-                // previous call leaves at its very end; issued early, it sits in the processor's queues
-                // and holds up the engines behind it. So it goes in just before the ladders, unless the
-                // chain starts with a "Warp" pair, whose sines take long enough for the envelope to be
-                // there and to cover the gain. Before the split its work stood between one call's end
-                // and the next call's split; without engines the chain is too short for it to pay.
+                // (kqsp_compressor_ahead) while the chain runs, in two steps: the exponent of ten of the
+                // released envelope, then its power. Their work waits for the envelope the previous call
+                // leaves at its very end; issued early, it sits in the processor's queues and holds up
+                // the engines behind it. So both go in just before the ladders, unless the chain starts
+                // with a "Warp" pair: its sines take long enough for the envelope to be there, and the
+                // exponent goes in before them (the power still before the ladders, where it no longer
+                // stands in the sines' way). Before the split the work stood between one call's end and
+                // the next call's split; without engines the chain is too short for it to pay.
                 const bool highActive = (active & (1u << kBandHigh)) != 0;
                 zunDistortEngine* highLeft = nullptr;
                 zunDistortEngine* highRight = nullptr;
@@ -595,7 +597,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 const bool prepareEarly = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
                 if (prepareEarly)
                 {
-                    compressorAhead.prepare(compressor);
+                    compressorAhead.prepareExponent(compressor);
                     pair = static_cast<zunSineWarp*>(highLeft)->pairStep(static_cast<zunSineWarp&>(*highRight), pair);
                 }
                 else if (highActive)
@@ -604,7 +606,11 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 pair = runPair(kBandMid, pair);
                 raise(lowPeak, pair);
                 x = _mm_cvtps_pd(runPair(kBandLow, pair));
-                if (active != 0 && !prepareEarly) compressorAhead.prepare(compressor);
+                if (active != 0)
+                {
+                    if (!prepareEarly) compressorAhead.prepareExponent(compressor);
+                    compressorAhead.prepareGain();
+                }
             }
             else
             {
