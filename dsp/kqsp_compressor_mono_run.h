@@ -33,15 +33,29 @@ public:
     {
     }
 
-    /// Sample i of the run (0, 1, 2, ... in turn): the compressor's input in lane 0 of x (the other lanes
-    /// are not read).
-    [[gnu::always_inline]] void step(int i, __m128 x) noexcept
+    /// The detector's steps of a run of count samples (1..kLongestRun), with the gains of the groups due
+    /// between them: input(i) gives sample i's compressor input in lane 0 (the other lanes are not read),
+    /// called for i = 0, 1, 2, ... in turn. Four samples per pass, so that the groups' work sits at fixed
+    /// places and costs no test of the sample's position.
+    template <class Input> [[gnu::always_inline]] void steps(int count, Input&& input) noexcept
     {
-        _mm_store_ss(samples.inputs + i, x);
-        envelope = kqsp_compressor::envelopeByMaskInLane(envelope, magnitude(x), release, attack);
-        _mm_store_ss(samples.values + i, envelope);
-        if (due(i, kExponentsLag)) compressor.exponentsOfFour(samples.values + i - kExponentsLag);
-        if (due(i, kPowersLag)) kqsp_compressor::powersOfFour(samples.values + i - kPowersLag);
+        static_assert(kExponentsLag == kGroup + 1 && kPowersLag == kGroup + 3);
+        int i = 0;
+        for (; i + kGroup <= count; i += kGroup)
+        {
+            detect(i, input(i));
+            detect(i + 1, input(i + 1));
+            if (i >= kGroup) compressor.exponentsOfFour(samples.values + i - kGroup);
+            detect(i + 2, input(i + 2));
+            detect(i + 3, input(i + 3));
+            if (i >= kGroup) kqsp_compressor::powersOfFour(samples.values + i - kGroup);
+        }
+        for (; i < count; ++i)
+        {
+            detect(i, input(i));
+            if (i == count - count % kGroup + 1 && i >= kExponentsLag)
+                compressor.exponentsOfFour(samples.values + i - kExponentsLag);
+        }
     }
 
     /// The remaining gains of a run of count samples (1..kLongestRun), then the outputs: groupOut(first,
@@ -85,6 +99,13 @@ private:
     static constexpr int groupsDone(int count, int lag) noexcept
     {
         return count > lag ? ((count - 1 - lag) / kGroup + 1) * kGroup : 0;
+    }
+
+    [[gnu::always_inline]] void detect(int i, __m128 x) noexcept
+    {
+        _mm_store_ss(samples.inputs + i, x);
+        envelope = kqsp_compressor::envelopeByMaskInLane(envelope, magnitude(x), release, attack);
+        _mm_store_ss(samples.values + i, envelope);
     }
 
     /// monoMagnitude of lane 0.

@@ -858,12 +858,11 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         kqsp_compressor_mono_run run(compressor, samples);
         // One call per sample: the value flips every sample. The right lane runs along and is taken back.
         __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
-        for (int i = 0; i < count; ++i)
-        {
-            const __m128d x = _mm_cvtps_pd(_mm_set1_ps(in[0][i]));
-            run.step(i, _mm_cvtpd_ps(ladders.process(x, offsets)));
+        run.steps(count, [&](int i) __attribute__((always_inline)) {
+            const __m128 filtered = _mm_cvtpd_ps(ladders.process(_mm_cvtps_pd(_mm_set1_ps(in[0][i])), offsets));
             offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
-        }
+            return filtered;
+        });
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
         ladders.keepRight(ladderLanes);
         ladderLanes = ladders;

@@ -36,8 +36,14 @@ TEST_P(KqspCompressorMonoRun, RunsGiveTheSamplesOfThePerSampleForm)
         const int count = std::min(c.runLength, kLength - start);
         kqsp_compressor_mono_run::Samples samples;
         kqsp_compressor_mono_run run(byRuns, samples);
-        for (int i = 0; i < count; ++i)
-            run.step(i, _mm_setr_ps(x[start + i], 7.0f, -3.0f, 1e30f)); // lanes 1-3 are not read
+        int nextSample = 0;
+        run.steps(count,
+                  [&](int i)
+                  {
+                      EXPECT_EQ(i, nextSample++);
+                      return _mm_setr_ps(x[start + i], 7.0f, -3.0f, 1e30f); // lanes 1-3 are not read
+                  });
+        ASSERT_EQ(nextSample, count);
         alignas(16) float got[kqsp_compressor_mono_run::kLongestRun];
         int nextGroup = 0;
         run.finish(count,
