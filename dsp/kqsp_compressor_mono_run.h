@@ -2,10 +2,12 @@
 // One mono run of the compressor through a frame that steps the detector along with its own per-sample
 // work (the ladder, whose feedback is one long chain per sample), as kqsp_compressor_run does for both
 // forms: the gains four at a time, a group's exponents two samples after its last envelope, its gains two
-// more on, and the outputs (processFast's samples) four at a time after the run. Here the envelope and the
-// settings live in the run, in vector registers, apart from the samples' stores: the mono loop has the
-// registers to spare, and an envelope kept in memory or moved between register kinds lengthens the
-// detector's chain and adds work to the loop. Audio thread.
+// more on, the outputs (processFast's samples) four at a time after the run. In mono the ladder's chain
+// leaves room beside it, and every instruction of the loop counts: so the envelope and the settings live
+// in the run apart from the samples' stores, where the compiler keeps them in registers, the detector
+// chooses by a maximum, and four samples go per pass with the groups' work at fixed places. The
+// compressor's attack coefficient is above 0 or its inputs are finite (the frame's are: they come from the
+// ladder, whose input is clamped), as kqsp_compressor::nextEnvelopeInLane asks. Audio thread.
 
 #include "dsp/kqsp_compressor.h"
 
@@ -104,7 +106,7 @@ private:
     [[gnu::always_inline]] void detect(int i, __m128 x) noexcept
     {
         _mm_store_ss(samples.inputs + i, x);
-        envelope = kqsp_compressor::envelopeByMaskInLane(envelope, magnitude(x), release, attack);
+        envelope = kqsp_compressor::nextEnvelopeInLane(envelope, magnitude(x), release, attack);
         _mm_store_ss(samples.values + i, envelope);
     }
 
