@@ -90,6 +90,7 @@ public:
 
 private:
     static constexpr int kGroup = 4;
+    static_assert(kLongestRun % kGroup == 0); // finish fills the last group up within the arrays
     // The steps at which a group's work is due, counted from its first sample: its exponents two samples
     // after its last envelope, its gains two more on.
     static constexpr int kExponentsLag = kGroup + kGroup / 2 - 1;

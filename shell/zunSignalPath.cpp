@@ -45,7 +45,6 @@ constexpr float kFullScale = 1.0f;
 
 static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_run::kLongestRun);
 static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_mono_run::kLongestRun);
-static_assert(zunSignalPath::kControlInterval % 4 == 0); // the mono run stores its outputs four at a time
 
 struct RunGains
 {
@@ -844,7 +843,8 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
 
 // Ladders, compressor, output level and limit. Both ladders run in the lanes of one step; they share one
 // alternating anti-denormal value, which every filter call adds and then flips. The compressor's detector
-// steps along with the ladders, its gains four at a time one group behind (kqsp_compressor_run).
+// steps along with the ladders, its gains four at a time one group behind (kqsp_compressor_run; in mono
+// kqsp_compressor_mono_run).
 template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
@@ -866,8 +866,9 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
         ladders.keepRight(ladderLanes);
         ladderLanes = ladders;
-        // Whole groups go straight to the host's buffer; the lanes of the last group that lie beyond
-        // the run are not stored.
+        // Whole groups go straight to the host's buffer: after the loop a store through it makes the
+        // compiler reload nothing, and a local buffer's copy cost more. The lanes of the last group that
+        // lie beyond the run are not stored.
         const __m128 outputLevel = _mm_set1_ps(gain);
         run.finish(count, [&](int first, __m128 compressed) __attribute__((always_inline)) {
             const __m128 y = limitFourToFullScale(_mm_mul_ps(compressed, outputLevel));
