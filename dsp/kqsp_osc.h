@@ -64,21 +64,21 @@ struct kqsp_osc
         return values[i] * (1.0f - f) + f * values[(i + 1) & kIndexMask];
     }
 
-    // What a tick touches first, the table last: the tick's own fields share a cache line.
-    kqsp_relaxed<float> frequency = 0.0f; ///< Hz
+    // What a tick touches first, the table last: a block of ticks touches one cache line of the
+    // oscillator (with the shared sine, none of the table). Declared in that order, whatever the access.
     float phase = 0.0f;            ///< table position, 0 ≤ phase < 512
     kqsp_relaxed<float> increment = 0.0f; ///< table positions per sample
     float lastOutput = 0.0f;       ///< last value of tick
-    float polarity = 1.0f;         ///< +1 or −1
-    std::int32_t waveform = 0;     ///< waveform number
 
 private:
     /// The shared sine where table holds it bit for bit, else table: a pointer rather than a flag, so a
-    /// tick costs no choice. It may point into this object, hence the copy operations. Declared before
-    /// the table, beside the fields a tick reads.
+    /// tick costs no choice. It may point into this object, hence the copy operations.
     kqsp_relaxed<const float*> tickValues = table;
 
 public:
+    kqsp_relaxed<float> frequency = 0.0f; ///< Hz
+    float polarity = 1.0f;         ///< +1 or −1
+    std::int32_t waveform = 0;     ///< waveform number
     float table[kTableSize] = {};  ///< one cycle, always up to date (waveforms may keep entries of it)
 
 private:

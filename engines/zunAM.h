@@ -7,7 +7,8 @@
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
-class zunAM final : public zunDistortEngine
+/// Aligned to a cache line: the fields a block reads, the engine's and the oscillator's, fill the first.
+class alignas(64) zunAM final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 7;
@@ -33,10 +34,10 @@ private:
     /// process itself, for the block and pair forms to inline.
     [[gnu::always_inline]] inline float step(float x) noexcept;
 
-    kqsp_osc oscillator;
     float upperLimit = 1.0f;
     float lowerLimit = -1.0f;
     kqsp_relaxed<float> shapeGain = 1.0f;
     float lastModulator = 0.0f;
     kqsp_relaxed<float> amount = 0.0f;
+    kqsp_osc oscillator; ///< last: its table, which the ticks read only off the sine, after the hot fields
 };
