@@ -7,8 +7,7 @@
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
-/// Aligned to a cache line: the fields a block reads, the engine's and the oscillator's, fill the first.
-class alignas(64) zunAM final : public zunDistortEngine
+class zunAM final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 7;
@@ -39,5 +38,7 @@ private:
     kqsp_relaxed<float> shapeGain = 1.0f;
     float lastModulator = 0.0f;
     kqsp_relaxed<float> amount = 0.0f;
-    kqsp_osc oscillator; ///< last: its table, which the ticks read only off the sine, after the hot fields
+    /// Last: the fields a block reads, the engine's and the oscillator's, fill the engine's first cache
+    /// line (engines are line-aligned); the table, which the ticks read only off the sine, follows.
+    kqsp_osc oscillator;
 };
