@@ -210,9 +210,12 @@ void kqsp_osc::rebuildTable() noexcept
     tickValues = std::memcmp(table, kSharedSine.data(), sizeof table) == 0 ? kSharedSine.data() : table;
 }
 
+// The fields copyFrom copies take 40 bytes before the table: a new field changes the size and must be
+// copied there too.
+static_assert(sizeof(kqsp_osc) == 40 + sizeof(float) * kqsp_osc::kTableSize);
+
 void kqsp_osc::copyFrom(const kqsp_osc& other) noexcept
 {
-    // Every field: a new one must be added here too.
     frequency = other.frequency;
     phase = other.phase;
     increment = other.increment;
