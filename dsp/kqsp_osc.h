@@ -26,7 +26,7 @@ struct kqsp_osc
     kqsp_osc(const kqsp_osc& other) noexcept { copyFrom(other); }
     kqsp_osc& operator=(const kqsp_osc& other) noexcept
     {
-        copyFrom(other);
+        if (this != &other) copyFrom(other);
         return *this;
     }
 
@@ -45,6 +45,7 @@ struct kqsp_osc
     }
     /// The values the ticks read: the shared sine while the table equals it, else the table. Audio thread.
     const float* entries() const noexcept { return tickValues; }
+    /// Whether the ticks read the shared sine rather than this oscillator's table.
     bool readsSharedSine() const noexcept { return tickValues.load() == kSharedSine.data(); }
     /// The upright sine every oscillator starts with, one copy for all, on cache lines of its own.
     alignas(64) static const std::array<float, kTableSize> kSharedSine;

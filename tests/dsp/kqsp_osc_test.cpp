@@ -270,6 +270,8 @@ TEST_F(KqspOsc, CopiesTickFromTheirOwnTableOrTheSharedSine)
     kqsp_osc assigned;
     assigned.init();
     assigned = osc;
+    const kqsp_osc& alias = assigned;
+    assigned = alias; // self-assignment keeps the table
     // The source's next rebuild must not reach the copies' ticks.
     osc.set(kqsp_osc::kMsgWaveform, 0.0f);
     for (kqsp_osc* copy : {&squareCopy, &assigned})
