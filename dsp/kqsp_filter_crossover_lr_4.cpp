@@ -28,6 +28,10 @@ void kqsp_filter_crossover_lr_4::setSampleRate(float rateHz) noexcept
 
 void kqsp_filter_crossover_lr_4::setFrequency(float hz) noexcept
 {
+    // The sections hold the split's frequency (nothing else sets theirs), so an unchanged value leaves
+    // them alone without reading them: the frame re-applies the split at every control tick, and four
+    // sections' lines per split would join the lines each block touches.
+    if (hz == frequencyHz) return;
     frequencyHz = hz;
     lowSectionB.setFrequency(hz);
     lowSectionA.setFrequency(hz);

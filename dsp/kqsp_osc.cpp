@@ -2,7 +2,9 @@
 
 #include "dsp/kqsp_system_rate.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -29,6 +31,19 @@ constexpr float kQuarterSine[kQuarter] = {
     0.980785f, 0.983105f, 0.985278f, 0.987301f, 0.989177f, 0.990903f, 0.992480f, 0.993907f,
     0.995185f, 0.996313f, 0.997290f, 0.998118f, 0.998795f, 0.999322f, 0.999699f, 0.999925f,
 };
+
+// The full cycle of the sine, built from the quarter as fillMirrored builds it.
+constexpr std::array<float, kqsp_osc::kTableSize> mirroredSine() noexcept
+{
+    std::array<float, kqsp_osc::kTableSize> sine{};
+    for (int i = 0; i < kQuarter; ++i)
+        sine[i] = kQuarterSine[i];
+    for (int i = kQuarter; i < kHalf; ++i)
+        sine[i] = kQuarterSine[kHalf - 1 - i];
+    for (int i = kHalf; i < kqsp_osc::kTableSize; ++i)
+        sine[i] = -sine[i - kHalf];
+    return sine;
+}
 
 // Waveform numbers.
 constexpr int kSine = 0;
@@ -73,6 +88,8 @@ void fillPulse(float* table, int highEntries, float high, float low) noexcept
         table[i] = i < highEntries ? high : low;
 }
 } // namespace
+
+alignas(64) const std::array<float, kqsp_osc::kTableSize> kqsp_osc::kSharedSine = mirroredSine();
 
 void kqsp_osc::init() noexcept
 {
@@ -188,4 +205,23 @@ void kqsp_osc::rebuildTable() noexcept
     if (polarity < 0.0f)
         for (float& v : table)
             v = -v;
+    // Compared rather than inferred from the settings: waveforms that keep entries and inversions that
+    // cancel can bring the sine back, and only equal bits give the same ticks.
+    tickValues = std::memcmp(table, kSharedSine.data(), sizeof table) == 0 ? kSharedSine.data() : table;
+}
+
+// The fields copyFrom copies take 40 bytes before the table: a new field changes the size and must be
+// copied there too.
+static_assert(sizeof(kqsp_osc) == 40 + sizeof(float) * kqsp_osc::kTableSize);
+
+void kqsp_osc::copyFrom(const kqsp_osc& other) noexcept
+{
+    frequency = other.frequency;
+    phase = other.phase;
+    increment = other.increment;
+    lastOutput = other.lastOutput;
+    polarity = other.polarity;
+    waveform = other.waveform;
+    std::memcpy(table, other.table, sizeof table);
+    tickValues = other.readsSharedSine() ? kSharedSine.data() : table;
 }

@@ -54,10 +54,10 @@ void zunAM::setKnob(int knob, float value) noexcept
     }
 }
 
-// step over the block with the oscillator's phase, the settings and the last values in locals: a store of
-// a sample may alias any member, so the members would be reloaded after each one, and the phase's
-// recursion would pass through memory at every sample. Settings changed meanwhile take effect at the next
-// block.
+// step over the block with the oscillator's phase and values, the settings and the last values in locals:
+// a store of a sample may alias any member, so the members would be reloaded after each one, and the
+// phase's recursion would pass through memory at every sample. Settings changed meanwhile take effect at
+// the next block.
 void zunAM::processBlock(float* samples, int count) noexcept
 {
     if (count <= 0) return;
@@ -66,10 +66,11 @@ void zunAM::processBlock(float* samples, int count) noexcept
     const float increment = oscillator.increment;
     const float upper = upperLimit, lower = lowerLimit;
     float phase = oscillator.phase;
+    const float* const modulatorTable = oscillator.entries();
     float modulatorIn = 0.0f, a = 0.0f;
     for (int i = 0; i < count; ++i)
     {
-        modulatorIn = oscillator.tickFrom(phase, increment);
+        modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
         a = gain * modulatorIn;
         if (a > upper)
             a = upper;

@@ -33,10 +33,12 @@ private:
     /// process itself, for the block and pair forms to inline.
     [[gnu::always_inline]] inline float step(float x) noexcept;
 
-    kqsp_osc oscillator;
     float upperLimit = 1.0f;
     float lowerLimit = -1.0f;
     kqsp_relaxed<float> shapeGain = 1.0f;
     float lastModulator = 0.0f;
     kqsp_relaxed<float> amount = 0.0f;
+    /// Last: the fields a block reads, the engine's and the oscillator's, fill the engine's first cache
+    /// line (engines are line-aligned); the table, which the ticks read only off the sine, follows.
+    kqsp_osc oscillator;
 };

@@ -18,7 +18,9 @@ enum zunEngineKnob : int
     kEngineKnob3 = 2
 };
 
-class zunDistortEngine : public kqsp_block
+/// Aligned to a cache line, as every engine then is: the six engines a block runs are separate
+/// allocations, and an engine of 24 to 56 bytes on 16-byte boundaries would often straddle two lines.
+class alignas(64) zunDistortEngine : public kqsp_block
 {
 public:
     /// Maps a knob value 0..1 to the engine's setting; unused knob indices are ignored.

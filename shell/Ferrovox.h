@@ -88,9 +88,10 @@ private:
     static void setParameterFromController(void* self, int32_t index, float x) noexcept;
 
     zunParameterManager parameters;
-    zunSignalPath signalPath;
-    std::array<zunProgramRecord, kNumPrograms> programs;
+    // Read at every block: beside the signal path's first line rather than past the 8 KB of programs.
     int32_t inputChannels = kNumChannels;
     int32_t outputChannels = kNumChannels;
+    zunSignalPath signalPath;
+    std::array<zunProgramRecord, kNumPrograms> programs;
     zunMidiAssignments midi{setParameterFromController, this};
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -199,5 +202,84 @@ TEST_F(KqspOsc, UnusedWaveformsAndMessagesChangeNothing)
     EXPECT_EQ(osc.increment, before.increment);
     EXPECT_EQ(osc.phase, before.phase);
     EXPECT_EQ(osc.polarity, before.polarity);
+}
+// The ticks read the shared sine only while the table holds it bit for bit; otherwise the table.
+bool ticksReadTheTable(const kqsp_osc& osc)
+{
+    return std::memcmp(osc.entries(), osc.table, sizeof osc.table) == 0;
+}
+
+TEST_F(KqspOsc, InitTicksFromTheSharedSine)
+{
+    EXPECT_TRUE(osc.readsSharedSine());
+    EXPECT_EQ(osc.entries(), kqsp_osc::kSharedSine.data());
+    EXPECT_TRUE(ticksReadTheTable(osc));
+}
+
+struct SharedSineCase
+{
+    const char* what;
+    std::vector<std::pair<int, float>> messages; ///< applied after init, in order
+    bool shared;
+};
+
+class KqspOscSharedSine : public ::testing::TestWithParam<SharedSineCase>
+{
+};
+
+TEST_P(KqspOscSharedSine, RebuildsChooseWhatTheTicksRead)
+{
+    const SharedSineCase& c = GetParam();
+    kqsp_osc osc;
+    osc.init();
+    for (const auto& [message, value] : c.messages)
+        osc.set(message, value);
+    EXPECT_EQ(osc.readsSharedSine(), c.shared) << c.what;
+    EXPECT_EQ(osc.entries() == osc.table, !c.shared) << c.what;
+    EXPECT_TRUE(ticksReadTheTable(osc)) << c.what;
+}
+
+constexpr int kWave = kqsp_osc::kMsgWaveform;
+constexpr int kPolarity = kqsp_osc::kMsgPolarity;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KqspOscSharedSine,
+    ::testing::Values(SharedSineCase{"square", {{kWave, 1.0f}}, false},
+                      SharedSineCase{"square, then sine", {{kWave, 1.0f}, {kWave, 0.0f}}, true},
+                      SharedSineCase{"unipolar sine", {{kWave, 10.0f}}, false},
+                      SharedSineCase{"inverted", {{kPolarity, 1.0f}}, false},
+                      SharedSineCase{"inverted and back", {{kPolarity, 1.0f}, {kPolarity, 0.0f}}, true},
+                      SharedSineCase{"a waveform that keeps the sine", {{kWave, 3.0f}}, true},
+                      // Each rebuild while inverted inverts a kept table again: the second gives the sine back.
+                      SharedSineCase{"kept table inverted once", {{kWave, 3.0f}, {kPolarity, 1.0f}}, false},
+                      SharedSineCase{"kept table inverted by two rebuilds",
+                                     {{kWave, 3.0f}, {kPolarity, 1.0f}, {kPolarity, 2.0f}}, true},
+                      SharedSineCase{"staircase keeping sine entries", {{kWave, 22.0f}}, false},
+                      SharedSineCase{"staircase, then a waveform that keeps it", {{kWave, 22.0f}, {kWave, 7.0f}},
+                                     false},
+                      SharedSineCase{"frequency and phase only", {{kqsp_osc::kMsgFrequency, 300.0f},
+                                                                  {kqsp_osc::kMsgPhase, 45.0f}}, true}));
+
+TEST_F(KqspOsc, CopiesTickFromTheirOwnTableOrTheSharedSine)
+{
+    const kqsp_osc sineCopy = osc;
+    EXPECT_TRUE(sineCopy.readsSharedSine());
+
+    osc.set(kqsp_osc::kMsgWaveform, 1.0f);
+    kqsp_osc squareCopy = osc;
+    kqsp_osc assigned;
+    assigned.init();
+    assigned = osc;
+    const kqsp_osc& alias = assigned;
+    assigned = alias; // self-assignment keeps the table
+    // The source's next rebuild must not reach the copies' ticks.
+    osc.set(kqsp_osc::kMsgWaveform, 0.0f);
+    for (kqsp_osc* copy : {&squareCopy, &assigned})
+    {
+        EXPECT_EQ(copy->entries(), copy->table);
+        copy->phase = 300.0f;
+        copy->increment = 0.0f;
+        EXPECT_EQ(copy->tick(), -1.0f);
+    }
 }
 } // namespace

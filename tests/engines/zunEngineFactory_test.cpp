@@ -25,6 +25,14 @@ TEST_P(ZunEngineFactory, MakesTheEngineOfTheTableRow)
     EXPECT_EQ(engine->typeId(), GetParam()) << zunEngineType(GetParam()).name;
 }
 
+// The frame reads the first line of each engine it runs at every block, where the fields a block uses
+// sit: a small engine must not straddle two lines.
+TEST_P(ZunEngineFactory, PlacesTheEngineOnACacheLine)
+{
+    const auto engine = zunMakeEngine(GetParam());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(engine.get()) % 64, 0u) << zunEngineType(GetParam()).name;
+}
+
 // Knob indices outside 0..2 and the knobs the table marks inactive change nothing.
 TEST_P(ZunEngineFactory, IgnoresUnusedKnobs)
 {
