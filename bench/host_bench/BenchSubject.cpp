@@ -5,7 +5,6 @@
 namespace
 {
 constexpr int kSecondPin = 1;
-constexpr int kMaxInputs = 16;
 } // namespace
 
 BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal)
@@ -48,30 +47,37 @@ BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal)
             outputPointers.back().push_back(outputs.back().data() + c * block);
         plugins.push_back(std::move(plugin));
     }
+    inputPointers.resize(plugins.size());
     for (size_t i = 0; i < plugins.size(); ++i)
-        entries.push_back({plugins[i]->aeffect(), outputPointers[i].data()});
-    for (int c = 0; c < inputChannels; ++c)
-        inputStarts.push_back(signal.channel(c % kChannels, 0));
+        entries.push_back({plugins[i]->aeffect(), inputPointers[i].data(), outputPointers[i].data()});
 }
 
 void BenchSubject::run(size_t start, size_t frames) noexcept
 {
     if (!isReady()) return;
-    const int32_t block = config.blockFrames;
+    // The places a run of this length can start from, a stride apart and as far into a stride as start;
+    // the first instance reads from start, instance i from i places on.
+    const size_t within = start % kInstanceStrideFrames;
+    const size_t places = (signal.frames() - frames - within) / kInstanceStrideFrames + 1;
+    const size_t first = start / kInstanceStrideFrames;
     const int channels = inputChannels; // at least kChannels
-    float* inputs[kMaxInputs];
-    for (int c = 0; c < channels; ++c)
-        inputs[c] = const_cast<float*>(inputStarts[static_cast<size_t>(c)] + start);
-    const Entry* const first = entries.data();
-    const Entry* const end = first + entries.size();
-    for (size_t blocks = frames / static_cast<size_t>(block); blocks > 0; --blocks)
+    for (size_t i = 0; i < entries.size(); ++i)
     {
-        for (const Entry* e = first; e != end; ++e)
-            e->effect->processReplacing(e->effect, inputs, e->outputs, block);
-        // The signal's two channels spelt out: a loop here costs a 1-frame block more than it measures.
-        inputs[0] += block;
-        inputs[1] += block;
-        for (int c = kChannels; c < channels; ++c)
-            inputs[c] += block;
+        const size_t frame = within + (first + i) % places * kInstanceStrideFrames;
+        for (int c = 0; c < channels; ++c)
+            inputPointers[i][static_cast<size_t>(c)] = const_cast<float*>(signal.channel(c % kChannels, frame));
     }
+    const int32_t block = config.blockFrames;
+    const Entry* const begin = entries.data();
+    const Entry* const end = begin + entries.size();
+    for (size_t blocks = frames / static_cast<size_t>(block); blocks > 0; --blocks)
+        for (const Entry* e = begin; e != end; ++e)
+        {
+            e->effect->processReplacing(e->effect, e->inputs, e->outputs, block);
+            // The signal's two channels spelt out: a loop here costs a 1-frame block more than it measures.
+            e->inputs[0] += block;
+            e->inputs[1] += block;
+            for (int c = kChannels; c < channels; ++c)
+                e->inputs[c] += block;
+        }
 }

@@ -2,11 +2,13 @@
 // One thing the host-level benchmark times: one or more instances of a plug-in, loaded through the host
 // library and set up as a host would (rate, block size, program, parameters, channel connections,
 // resume), that process slices of the test signal block by block, every instance in turn per block as a
-// host runs its tracks. Benchmark thread only.
+// host runs its tracks. Like a host's tracks, the instances carry different audio: each reads the signal
+// from its own place. Benchmark thread only.
 
 #include "BenchSignal.h"
 #include "host/HostedPlugin.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +32,10 @@ public:
     /// The signal's channels; a plug-in with more inputs gets them again, one with more outputs gets
     /// buffers for all of them (a crossover has one pair per band).
     static constexpr int kChannels = 2;
+    static constexpr int kMaxInputs = 16;
+    /// Instance i reads the signal i x this many frames after the place the run names (wrapping round
+    /// within the signal), so no two of 32 instances see the same samples.
+    static constexpr size_t kInstanceStrideFrames = 8192;
 
     BenchSubject(BenchSetup setup, const BenchSignal& signal);
 
@@ -37,10 +43,10 @@ public:
     const std::string& loadError() const noexcept { return error; }
     const BenchSetup& setup() const noexcept { return config; }
 
-    /// Processes frames [start, start + frames) of the signal through every instance; frames is a
-    /// multiple of the block size. The loop is a lean host's: the input pointers move on once per block
-    /// and each instance's processReplacing is called through its record, so a small block measures the
-    /// plug-in rather than the loop.
+    /// Processes frames [start, start + frames) of the signal through the first instance, the same number
+    /// of frames from the later places through the others; frames is a multiple of the block size. The
+    /// loop is a lean host's: each instance's processReplacing is called through its record and its
+    /// input pointers move on after the call, so a small block measures the plug-in rather than the loop.
     void run(size_t start, size_t frames) noexcept;
     /// A sample of the last output, so the work cannot be optimised away and a silent subject shows.
     float lastOutput() const noexcept { return outputs.empty() ? 0.0f : outputs[0][0]; }
@@ -53,6 +59,7 @@ private:
     struct Entry
     {
         AEffect* effect;
+        float** inputs;
         float** outputs;
     };
 
@@ -60,6 +67,6 @@ private:
     std::vector<std::vector<float>> outputs;         ///< per instance: every output channel of one block
     std::vector<std::vector<float*>> outputPointers; ///< per instance: one pointer per output channel
     std::vector<Entry> entries;                      ///< per instance, in plugins' order
-    std::vector<const float*> inputStarts;           ///< per input channel: the signal channel it reads
+    std::vector<std::array<float*, kMaxInputs>> inputPointers; ///< per instance: one pointer per input
     int inputChannels = kChannels;
 };
