@@ -66,9 +66,24 @@ public:
         offset = blend(before.offset, offset);
     }
 
+    /// keep for a half: the running state of lanes 2 and 3 (upper) or 0 and 1 comes back from before, one
+    /// shuffle per value where a mask takes three operations (a cascade step that ran one stage only).
+    template <bool upper> [[gnu::always_inline]] void keepHalf(const kqsp_biquad_lanes& before) noexcept
+    {
+        // [a 0, a 1, b 2, b 3]
+        const auto halves = [](__m128 a, __m128 b) { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0)); };
+        const auto take = [halves](__m128 old, __m128 now) { return upper ? halves(now, old) : halves(old, now); };
+        x1 = take(before.x1, x1);
+        x2 = take(before.x2, x2);
+        y0 = take(before.y0, y0);
+        y1 = take(before.y1, y1);
+        offset = take(before.offset, offset);
+    }
+
     /// One channel's whole cascade in one set, for the mono form: lanes 0 and 1 are lanes 0 and 1 of
     /// `first` (the first stage's high and low path), lanes 2 and 3 lanes 0 and 1 of `second` (the
-    /// second stage's). processCascade then runs the second stage one sample behind the first.
+    /// second stage's). A step of process then runs both stages, the second on first-stage outputs the
+    /// caller kept from earlier steps (zunMonoSplits).
     static kqsp_biquad_lanes cascade(const kqsp_biquad_lanes& first, const kqsp_biquad_lanes& second) noexcept
     {
         kqsp_biquad_lanes c;
@@ -104,11 +119,6 @@ public:
         second.y1 = high(y1, second.y1);
         second.offset = high(offset, second.offset);
     }
-
-    /// One step of a cascade: lanes 0 and 1 take the broadcast input x, lanes 2 and 3 the outputs lanes
-    /// 0 and 1 gave at the step before. Returns [first high, first low, second high, second low], the
-    /// second stage's outputs those of the sample before x.
-    __m128 processCascade(__m128 x) noexcept { return process(_mm_movelh_ps(x, y0)); }
 
     /// One sample per lane, with the alternating offset: kqsp_filter_rbj::process in every lane.
     [[gnu::always_inline]] __m128 process(__m128 x) noexcept

@@ -87,6 +87,21 @@ inline float limitInput(float x) noexcept
     return std::min(std::max(x, -kInputLimit), kInputLimit);
 }
 
+/// limitInput(in[i]) * gain for a run, four samples per step (max and min with the operands in the order
+/// of std::max and std::min, so a not-a-number passes as there): outside the split's loop, whose steps
+/// the processor issues as fast as it can, these cost a quarter of the instructions and no branches.
+inline void levelRun(const float* in, int count, float gain, float* out) noexcept
+{
+    const __m128 lowest = _mm_set1_ps(-kInputLimit);
+    const __m128 highest = _mm_set1_ps(kInputLimit);
+    const __m128 gains = _mm_set1_ps(gain);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(out + i, _mm_mul_ps(_mm_min_ps(highest, _mm_max_ps(lowest, _mm_loadu_ps(in + i))), gains));
+    for (; i < count; ++i)
+        out[i] = limitInput(in[i]) * gain;
+}
+
 /// Full-scale limit; a not-a-number becomes 0.
 inline float limitToFullScale(float y) noexcept
 {
@@ -721,12 +736,17 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
         bands[kBandMid][0][i] = b.mid;
         bands[kBandHigh][0][i] = b.high;
     };
-    splits.start(limitInput(in[0]) * gain, limitInput(in[1]) * gain);
-    for (int i = 2; i < count; ++i)
-        store(i - 2, splits.step(limitInput(in[i]) * gain));
-    store(count - 2, splits.finishSecondLast());
-    const zunMonoSplits::Bands last = splits.finishLast();
-    store(count - 1, last);
+    alignas(16) float levels[kControlInterval];
+    levelRun(in, count, gain, levels);
+    const auto level = [&levels](int i) { return levels[i]; };
+    constexpr int lag = zunMonoSplits::kLag;
+    splits.start(level(0), level(1), level(2), level(3));
+    for (int i = lag; i < count; ++i)
+        store(i - lag, splits.step(level(i)));
+    store(count - 4, splits.finish<0>());
+    store(count - 3, splits.finish<1>());
+    store(count - 2, splits.finish<2>());
+    store(count - 1, splits.finish<3>());
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
 }
 
@@ -753,7 +773,9 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     alignas(16) float result[kControlInterval];
     // The steps inlined into the pipeline's loops, whatever the compiler's budget for this file says: a
     // call per step would cost more than the step.
-    const auto level = [&](int i) __attribute__((always_inline)) { return limitInput(in[i]) * gains.input; };
+    alignas(16) float levels[kControlInterval];
+    levelRun(in, count, gains.input, levels);
+    const auto level = [&levels](int i) __attribute__((always_inline)) { return levels[i]; };
     const auto sum = [&](int i, zunMonoSplits::Bands b) __attribute__((always_inline))
     {
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
@@ -773,13 +795,13 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     };
     // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
     // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
-    constexpr int kSplitLag = 2; // see zunMonoSplits
+    constexpr int kSplitLag = zunMonoSplits::kLag;
     constexpr int kLadderLag = 2;
     constexpr int kCompressorLag = 2;
     constexpr int kFilterLag = kSplitLag + kLadderLag;
     constexpr int kCompressLag = kFilterLag + kCompressorLag;
     static_assert(kCompressLag <= kShortRun);
-    splits.start(level(0), level(1));
+    splits.start(level(0), level(1), level(2), level(3));
     for (int t = kSplitLag; t < kFilterLag; ++t)
         sum(t - kSplitLag, splits.step(level(t)));
     for (int t = kFilterLag; t < kCompressLag; ++t)
@@ -793,14 +815,18 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         compress(t - kCompressLag);
         sum(t - kSplitLag, splits.step(level(t)));
     }
-    // The run's samples are all in; the stages drain, the splits first with their last two steps.
-    sum(count - 2, splits.finishSecondLast());
-    filter(count - kFilterLag);
-    compress(count - kCompressLag);
-    const zunMonoSplits::Bands last = splits.finishLast();
-    sum(count - 1, last);
-    filter(count + 1 - kFilterLag);
-    compress(count + 1 - kCompressLag);
+    // The run's samples are all in; the stages drain, the splits first with their last steps.
+    const auto drain = [&](int t, zunMonoSplits::Bands b) __attribute__((always_inline))
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+        sum(t - kSplitLag, b);
+    };
+    drain(count, splits.finish<0>());
+    drain(count + 1, splits.finish<1>());
+    drain(count + 2, splits.finish<2>());
+    drain(count + 3, splits.finish<3>());
+    static_assert(kSplitLag == 4, "one drain step per finish step");
     for (int t = count + kSplitLag; t < count + kFilterLag; ++t)
     {
         filter(t - kFilterLag);
