@@ -117,6 +117,94 @@ inline float raisePeak(float peak, const float* samples, int count) noexcept
     return peak;
 }
 
+// The mono form's band stage, four samples per step: the band arrays are the left channel's rows, each
+// lane does the scalar arithmetic, and the peaks are the same however the lanes' maxima combine, since
+// every lane skips a not-a-number as std::max(peak, |x|) does and magnitudes have no signed zero.
+/// The peak and the lanes' maxima, combined.
+inline float largest(float peak, __m128 lanes) noexcept
+{
+    alignas(16) float v[4];
+    _mm_store_ps(v, lanes);
+    return std::max(std::max(std::max(std::max(peak, v[0]), v[1]), v[2]), v[3]);
+}
+
+/// max(|x|, peak) per lane: a not-a-number leaves the peak.
+inline __m128 raiseLanes(__m128 peak, __m128 x) noexcept
+{
+    return _mm_max_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), peak);
+}
+
+/// raisePeak four samples per step, for the mono form: one maximum after another is a chain of
+/// dependent steps per sample, four lanes shorten it to a quarter.
+inline float raisePeakInLanes(float peak, const float* samples, int count) noexcept
+{
+    __m128 peaks = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        peaks = raiseLanes(peaks, _mm_load_ps(samples + i));
+    return raisePeak(largest(peak, peaks), samples + i, count - i);
+}
+
+/// "Series", mono: y = mid * gain + low * gain + high * gain in the engines' order, and the largest |y|.
+inline float sumBands(const RunBands& bands, const RunGains& gains, int count, float* y, float peak) noexcept
+{
+    const float* low = bands[kBandLow][0];
+    const float* mid = bands[kBandMid][0];
+    const float* high = bands[kBandHigh][0];
+    const __m128 lowGains = _mm_set1_ps(gains.low), midGains = _mm_set1_ps(gains.mid);
+    const __m128 highGains = _mm_set1_ps(gains.high);
+    __m128 peaks = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(mid + i), midGains),
+                                                 _mm_mul_ps(_mm_load_ps(low + i), lowGains)),
+                                      _mm_mul_ps(_mm_load_ps(high + i), highGains));
+        _mm_store_ps(y + i, sum);
+        peaks = raiseLanes(peaks, sum);
+    }
+    peak = largest(peak, peaks);
+    for (; i < count; ++i)
+    {
+        y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
+        peak = std::max(peak, std::fabs(y[i]));
+    }
+    return peak;
+}
+
+/// "Multi", mono: the bands' peaks before the band gains, and the gains applied in place.
+inline Peaks gainBands(RunBands& bands, const RunGains& gains, int count, Peaks peaks) noexcept
+{
+    float* low = bands[kBandLow][0];
+    float* mid = bands[kBandMid][0];
+    float* high = bands[kBandHigh][0];
+    const __m128 lowGains = _mm_set1_ps(gains.low), midGains = _mm_set1_ps(gains.mid);
+    const __m128 highGains = _mm_set1_ps(gains.high);
+    __m128 lowPeaks = _mm_setzero_ps(), midPeaks = _mm_setzero_ps(), highPeaks = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 l = _mm_load_ps(low + i), m = _mm_load_ps(mid + i), h = _mm_load_ps(high + i);
+        lowPeaks = raiseLanes(lowPeaks, l);
+        midPeaks = raiseLanes(midPeaks, m);
+        highPeaks = raiseLanes(highPeaks, h);
+        _mm_store_ps(mid + i, _mm_mul_ps(m, midGains));
+        _mm_store_ps(low + i, _mm_mul_ps(l, lowGains));
+        _mm_store_ps(high + i, _mm_mul_ps(h, highGains));
+    }
+    peaks = {largest(peaks.low, lowPeaks), largest(peaks.mid, midPeaks), largest(peaks.high, highPeaks)};
+    for (; i < count; ++i)
+    {
+        peaks.low = std::max(peaks.low, std::fabs(low[i]));
+        peaks.mid = std::max(peaks.mid, std::fabs(mid[i]));
+        peaks.high = std::max(peaks.high, std::fabs(high[i]));
+        mid[i] = mid[i] * gains.mid;
+        low[i] = low[i] * gains.low;
+        high[i] = high[i] * gains.high;
+    }
+    return peaks;
+}
+
 /// The band's engine over the run; "Thru" passes its input bit for bit, so its call is skipped.
 inline void runEngine(zunDistortEngine* engine, bool thru, float* samples, int count) noexcept
 {
@@ -465,33 +553,43 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         float* y = enginesOut[channel];
         if constexpr (series)
         {
-            float highPeakRun = peaks.high;
-            for (int i = 0; i < count; ++i)
+            if constexpr (stereo)
             {
-                y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
-                highPeakRun = std::max(highPeakRun, std::fabs(y[i]));
+                float highPeakRun = peaks.high;
+                for (int i = 0; i < count; ++i)
+                {
+                    y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
+                    highPeakRun = std::max(highPeakRun, std::fabs(y[i]));
+                }
+                peaks.high = highPeakRun;
             }
-            peaks.high = highPeakRun;
+            else
+                peaks.high = sumBands(bands, gains, count, y, peaks.high);
             runEngine(engine[kBandHigh], thru[kBandHigh], y, count);
-            peaks.mid = raisePeak(peaks.mid, y, count);
+            peaks.mid = stereo ? raisePeak(peaks.mid, y, count) : raisePeakInLanes(peaks.mid, y, count);
             runEngine(engine[kBandMid], thru[kBandMid], y, count);
-            peaks.low = raisePeak(peaks.low, y, count);
+            peaks.low = stereo ? raisePeak(peaks.low, y, count) : raisePeakInLanes(peaks.low, y, count);
             runEngine(engine[kBandLow], thru[kBandLow], y, count);
         }
         else
         {
-            // Peaks before the band gains, in one pass with them.
-            Peaks run = peaks;
-            for (int i = 0; i < count; ++i)
+            if constexpr (stereo)
             {
-                run.low = std::max(run.low, std::fabs(low[i]));
-                run.mid = std::max(run.mid, std::fabs(mid[i]));
-                run.high = std::max(run.high, std::fabs(high[i]));
-                mid[i] = mid[i] * gains.mid;
-                low[i] = low[i] * gains.low;
-                high[i] = high[i] * gains.high;
+                // Peaks before the band gains, in one pass with them.
+                Peaks run = peaks;
+                for (int i = 0; i < count; ++i)
+                {
+                    run.low = std::max(run.low, std::fabs(low[i]));
+                    run.mid = std::max(run.mid, std::fabs(mid[i]));
+                    run.high = std::max(run.high, std::fabs(high[i]));
+                    mid[i] = mid[i] * gains.mid;
+                    low[i] = low[i] * gains.low;
+                    high[i] = high[i] * gains.high;
+                }
+                peaks = run;
             }
-            peaks = run;
+            else
+                peaks = gainBands(bands, gains, count, peaks);
             runEngine(engine[kBandMid], thru[kBandMid], mid, count);
             runEngine(engine[kBandLow], thru[kBandLow], low, count);
             runEngine(engine[kBandHigh], thru[kBandHigh], high, count);
@@ -742,11 +840,11 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     constexpr int lag = zunMonoSplits::kLag;
     splits.start(level(0), level(1), level(2), level(3));
     for (int i = lag; i < count; ++i)
-        store(i - lag, splits.step(level(i)));
-    store(count - 4, splits.finish<0>());
-    store(count - 3, splits.finish<1>());
-    store(count - 2, splits.finish<2>());
-    store(count - 1, splits.finish<3>());
+        store(i - lag, splits.step(level(i)).bands());
+    store(count - 4, splits.finish<0>().bands());
+    store(count - 3, splits.finish<1>().bands());
+    store(count - 2, splits.finish<2>().bands());
+    store(count - 1, splits.finish<3>().bands());
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
 }
 
@@ -776,8 +874,9 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     alignas(16) float levels[kControlInterval];
     levelRun(in, count, gains.input, levels);
     const auto level = [&levels](int i) __attribute__((always_inline)) { return levels[i]; };
-    const auto sum = [&](int i, zunMonoSplits::Bands b) __attribute__((always_inline))
+    const auto sum = [&](int i, zunMonoSplits::BandLanes lanes) __attribute__((always_inline))
     {
+        const zunMonoSplits::Bands b = lanes.bands();
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
         const float y = b.mid * gains.mid + b.low * gains.low + b.high * gains.high;
         if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
@@ -816,7 +915,7 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         sum(t - kSplitLag, splits.step(level(t)));
     }
     // The run's samples are all in; the stages drain, the splits first with their last steps.
-    const auto drain = [&](int t, zunMonoSplits::Bands b) __attribute__((always_inline))
+    const auto drain = [&](int t, zunMonoSplits::BandLanes b) __attribute__((always_inline))
     {
         filter(t - kFilterLag);
         compress(t - kCompressLag);
