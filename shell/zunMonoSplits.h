@@ -22,12 +22,12 @@ public:
     {
         float low, mid, high;
     };
-    /// The same where the steps leave them: lane 3 of `low` the low band, lanes 3 and 2 of `high` the mid
-    /// and high bands (the other lanes hold first-stage outputs).
+    /// The same where the steps leave them: lane 0 of `low` the low band, lanes 0 and 1 of `high` the mid
+    /// and high bands (the other lanes hold other outputs).
     struct BandLanes
     {
         __m128 low, high;
-        Bands bands() const noexcept { return {lane<3>(low), lane<3>(high), lane<2>(high)}; }
+        Bands bands() const noexcept { return {lane<0>(low), lane<0>(high), lane<1>(high)}; }
     };
 
     /// Steps from a sample going in to its bands coming out; also the shortest run.
@@ -98,9 +98,9 @@ public:
     static __m128 raise(__m128 peak, __m128 v) noexcept { return _mm_max_ps(magnitude(v), peak); }
 
     /// After the last finish: the largest band magnitudes of the run.
-    Bands peaks() const noexcept { return {lane<3>(lowPeaks), lane<3>(highPeaks), lane<2>(highPeaks)}; }
+    Bands peaks() const noexcept { return {lane<0>(lowPeaks), lane<0>(highPeaks), lane<1>(highPeaks)}; }
     /// After the last finish: the low split's upper output of the run's last sample.
-    float lastUpper() const noexcept { return lane<2>(low.older); }
+    float lastUpper() const noexcept { return lane<1>(low.older); }
 
 private:
     enum Stages
@@ -110,7 +110,7 @@ private:
         kSecondOnly, ///< the first stage has no sample left in this run
     };
 
-    /// A split's last two step outputs: lanes 0 and 1 of `older` are the second stage's next input.
+    /// A split's last two step outputs: lanes 3 and 2 of `older` are the second stage's next input.
     struct History
     {
         __m128 last = _mm_setzero_ps();
@@ -118,17 +118,17 @@ private:
     };
 
 
-    /// The low split's step input: x in lanes 0 and 1, the first stage's outputs of two steps back in
-    /// lanes 2 and 3.
+    /// The low split's step input: the first stage's low and high outputs of two steps back in lanes 0
+    /// and 1 (the second stage's low and high path), x in lanes 2 and 3.
     [[gnu::always_inline]] __m128 inputOf(float x) const noexcept
     {
-        return _mm_shuffle_ps(_mm_set_ss(x), low.older, _MM_SHUFFLE(1, 0, 0, 0));
+        return _mm_shuffle_ps(low.older, _mm_set_ss(x), _MM_SHUFFLE(0, 0, 2, 3));
     }
-    /// The high split's: the low split's last upper output (its lane 2, the second high-pass stage) in
-    /// lanes 0 and 1, its own first stage's outputs of two steps back in lanes 2 and 3.
+    /// The high split's: its own first stage's outputs of two steps back in lanes 0 and 1, the low
+    /// split's last upper output (its lane 1, the second high-pass stage) in lanes 2 and 3.
     [[gnu::always_inline]] __m128 upperInput() const noexcept
     {
-        return _mm_shuffle_ps(low.last, high.older, _MM_SHUFFLE(1, 0, 2, 2));
+        return _mm_shuffle_ps(high.older, low.last, _MM_SHUFFLE(1, 1, 2, 3));
     }
 
     template <Stages stages>
@@ -136,14 +136,14 @@ private:
     {
         [[maybe_unused]] const kqsp_biquad_lanes before = split;
         const __m128 out = split.process(in);
-        if constexpr (stages == kFirstOnly) split.keepHalf<true>(before);
-        if constexpr (stages == kSecondOnly) split.keepHalf<false>(before);
+        if constexpr (stages == kFirstOnly) split.keepHalf<false>(before);
+        if constexpr (stages == kSecondOnly) split.keepHalf<true>(before);
         history.older = history.last;
         history.last = out;
     }
 
-    /// The low split's step output of the sample whose high split step just ran (its lane 3 the low
-    /// band), with the high split's (lanes 3 and 2 the mid and high bands).
+    /// The low split's step output of the sample whose high split step just ran (its lane 0 the low
+    /// band), with the high split's (lanes 0 and 1 the mid and high bands).
     [[gnu::always_inline]] BandLanes bandsOf(__m128 lowBands) noexcept
     {
         lowPeaks = raise(lowPeaks, lowBands);
@@ -153,6 +153,6 @@ private:
 
     kqsp_biquad_lanes lowSplit, highSplit;
     History low, high;
-    __m128 lowPeaks = _mm_setzero_ps();  ///< lane 3: the low band's largest magnitude
-    __m128 highPeaks = _mm_setzero_ps(); ///< lanes 2 and 3: the high and mid bands'
+    __m128 lowPeaks = _mm_setzero_ps();  ///< lane 0: the low band's largest magnitude
+    __m128 highPeaks = _mm_setzero_ps(); ///< lanes 0 and 1: the mid and high bands'
 };
