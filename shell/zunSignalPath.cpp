@@ -838,6 +838,7 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     levelRun(in, count, gain, levels);
     const auto level = [&levels](int i) { return levels[i]; };
     constexpr int lag = zunMonoSplits::kLag;
+    static_assert(lag <= kShortRun, "every run that takes this form is long enough for the skew");
     splits.start(level(0), level(1), level(2), level(3));
     for (int i = lag; i < count; ++i)
         store(i - lag, splits.step(level(i)).bands());
