@@ -110,6 +110,15 @@ public:
     /// The gain of the fast forms for envelope env, for a frame that forms it ahead of the sample
     /// (kqsp_compressor_ahead).
     float gainFast(float env) const noexcept { return gainOf<true>(env); }
+    /// gainFast in two steps, for a frame that places them apart: the exponent of ten of envelope env
+    /// (0 below the threshold), then the gain of an exponent (exactly 1 for 0, as 10^0 is). The same
+    /// float as gainFast.
+    float exponentFast(float env) const noexcept
+    {
+        if (env < quietEnvelope) return 0.0f;
+        return reductionExponent(kqsp_levelDb(std::max(env, envelopeFloor)));
+    }
+    static float gainOfExponentFast(float q) noexcept { return q == 0.0f ? 1.0f : kqsp_powerOfTen(q); }
 
     float getEnvelope() const noexcept { return envelope; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }

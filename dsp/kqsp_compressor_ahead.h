@@ -14,10 +14,18 @@ public:
     /// until gain is called.
     void prepare(const kqsp_compressor& compressor) noexcept
     {
+        prepareExponent(compressor);
+        prepareGain();
+    }
+    /// prepare in two steps, for a frame that places them apart in its chain: the released envelope and
+    /// its exponent of ten, then its gain.
+    void prepareExponent(const kqsp_compressor& compressor) noexcept
+    {
         envelope = compressor.getEnvelope();
         held = compressor.nextEnvelope(envelope, 0.0f); // a magnitude of 0 never raises it
-        heldGain = compressor.gainFast(held);
+        heldExponent = compressor.exponentFast(held);
     }
+    void prepareGain() noexcept { heldGain = kqsp_compressor::gainOfExponentFast(heldExponent); }
 
     /// After prepare: steps the compressor's detector with the sample's magnitude (monoMagnitude or
     /// stereoMagnitude) and returns the sample's gain. An envelope equal to the released one has its
@@ -32,5 +40,6 @@ public:
 private:
     float envelope = 0.0f;
     float held = 0.0f;
+    float heldExponent = 0.0f;
     float heldGain = 0.0f;
 };

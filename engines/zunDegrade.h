@@ -34,8 +34,27 @@ public:
     float getRate() const noexcept { return rate; }
 
 private:
-    /// process itself, for the block and pair forms to inline.
+    /// process itself, for the block form to inline.
     [[gnu::always_inline]] inline float step(float x) noexcept;
+    /// The pair form's hold step: advances the phase; true when this sample is taken and held.
+    [[gnu::always_inline]] bool takesNewSample() noexcept
+    {
+        float phase = holdPhase + rate;
+        const bool taken = phase >= 1.0f;
+        if (taken) phase = phase - 1.0f;
+        holdPhase = phase;
+        return taken;
+    }
+    /// The pair form's error step: counts the counter down; true when the error word is refreshed with
+    /// this sample's integer (the counter starts again from the period).
+    [[gnu::always_inline]] bool refreshesErrorWord() noexcept
+    {
+        const std::int32_t c = errorCounter;
+        errorCounter = c - 1;
+        if (c != 0) return false;
+        errorCounter = errorPeriod;
+        return true;
+    }
 
     kqsp_relaxed<std::int32_t> shift = 0;
     float lastOutput = 0.0f;

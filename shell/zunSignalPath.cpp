@@ -690,17 +690,40 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                                                     _mm_mul_ps(lowBand, _mm_set1_ps(lowGain))),
                                          _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
                 raise(highPeak, pair);
-                pair = runPair(kBandHigh, pair);
-                // With engines in the chain, the compressor's likely gain is formed while the other two
-                // engines run (kqsp_compressor_ahead): before the split its work would stand between one
-                // call's end and the next call's split, which the processor could otherwise start early;
-                // beside the split it slowed the engines down. Without engines the chain is too short
-                // for it to pay.
-                if (active != 0) compressorAhead.prepare(compressor);
+                // With engines in the chain, the compressor's likely gain is formed ahead
+                // (kqsp_compressor_ahead) while the chain runs, in two steps: the exponent of ten of the
+                // released envelope, then its power. Their work waits for the envelope the previous call
+                // leaves at its very end; issued early, it sits in the processor's queues and holds up
+                // the engines behind it. So both go in just before the ladders, unless the chain starts
+                // with a "Warp" pair: its sines take long enough for the envelope to be there, and the
+                // exponent goes in before them (the power still before the ladders, where it no longer
+                // stands in the sines' way). Before the split the work stood between one call's end and
+                // the next call's split; without engines the chain is too short for it to pay.
+                const bool highActive = (active & (1u << kBandHigh)) != 0;
+                zunDistortEngine* highLeft = nullptr;
+                zunDistortEngine* highRight = nullptr;
+                if (highActive)
+                {
+                    highLeft = currentEngine[kBandHigh][0].load(std::memory_order_relaxed);
+                    highRight = currentEngine[kBandHigh][1].load(std::memory_order_relaxed);
+                }
+                const bool prepareEarly = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
+                if (prepareEarly)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    pair = static_cast<zunSineWarp*>(highLeft)->pairStep(static_cast<zunSineWarp&>(*highRight), pair);
+                }
+                else if (highActive)
+                    pair = highLeft->processPair(*highRight, pair);
                 raise(midPeak, pair);
                 pair = runPair(kBandMid, pair);
                 raise(lowPeak, pair);
                 x = _mm_cvtps_pd(runPair(kBandLow, pair));
+                if (active != 0)
+                {
+                    if (!prepareEarly) compressorAhead.prepareExponent(compressor);
+                    compressorAhead.prepareGain();
+                }
             }
             else
             {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -224,6 +226,34 @@ TEST_P(KqspCompressorForms, GiveTheSamplesOfThePlainGainComputerAndSkipTheLogari
             }
         }
     }
+}
+
+// The fast gain in two steps (exponent of ten, then its power), as a frame may place them apart, gives
+// the fast gain's float for every envelope: below the threshold (exponent 0, gain exactly 1), across it,
+// at the floor and beyond full scale, for gentle, hard and level-raising ratios.
+TEST(KqspCompressor, ExponentThenGainGivesTheFastGain)
+{
+    const float thresholds[] = {0.0f, -6.0f, -30.0f, -100.0f};
+    const float ratios[] = {1000.0f, 3.0f, 0.5f};
+    std::vector<float> envelopes = {0.0f, 1e-45f, 1e-6f, 1e-5f, 1.0f, 10.0f, std::numeric_limits<float>::infinity(),
+                                    std::numeric_limits<float>::quiet_NaN()};
+    for (int i = 0; i <= 20000; ++i) // -140 dB to +20 dB
+        envelopes.push_back(std::pow(10.0f, -7.0f + 8.0f * static_cast<float>(i) / 20000.0f));
+    for (float ratio : ratios)
+        for (float thresholdDb : thresholds)
+        {
+            kqsp_compressor compressor;
+            applyAmount(compressor, thresholdDb);
+            compressor.setRatio(ratio);
+            for (float env : envelopes)
+            {
+                const float want = compressor.gainFast(env);
+                const float got = kqsp_compressor::gainOfExponentFast(compressor.exponentFast(env));
+                ASSERT_TRUE(std::bit_cast<std::uint32_t>(want) == std::bit_cast<std::uint32_t>(got) ||
+                            (std::isnan(want) && std::isnan(got)))
+                    << "ratio " << ratio << " threshold " << thresholdDb << " envelope " << env;
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndFast, KqspCompressorForms, ::testing::Bool(),
