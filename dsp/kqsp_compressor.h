@@ -60,6 +60,21 @@ public:
         const __m128 rising = _mm_cmpgt_ss(_mm_set_ss(magnitude), released); // a not-a-number: released
         return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(rising, _mm_set_ss(attacked)), _mm_andnot_ps(rising, released)));
     }
+    /// nextEnvelope in lane 0 of each argument (the other lanes are not read), the coefficients given,
+    /// for a frame that keeps the envelope and copies of the coefficients in vector registers. The choice
+    /// is the larger of the released and the attacked envelope: with an attack coefficient of at least 0,
+    /// the attacked one lies above the released one only when the magnitude does, and equals it otherwise
+    /// or is below, and a not-a-number magnitude leaves the released one, as the comparison does. The
+    /// same floats for a finite or not-a-number magnitude, or any magnitude with an attack coefficient
+    /// above 0 (an infinite rise times 0 would attack with a not-a-number). No branch for noise to
+    /// mispredict, and one step on the envelope's chain.
+    [[gnu::always_inline]] static __m128 nextEnvelopeInLane(__m128 env, __m128 magnitude, __m128 release,
+                                                            __m128 attack) noexcept
+    {
+        env = _mm_sub_ss(env, _mm_mul_ss(env, release));
+        const __m128 attacked = _mm_add_ss(env, _mm_mul_ss(_mm_sub_ss(magnitude, env), attack));
+        return _mm_max_ss(attacked, env); // the second operand where either is a not-a-number
+    }
     void setEnvelope(float env) noexcept { envelope = env; }
     /// The gains of four envelopes, in place, in two steps: the exponents of ten (reduction / 20) from
     /// the envelopes, then the gains from the exponents. The same floats as the fast per-sample forms. The

@@ -3,6 +3,7 @@
 #include "shell/zunMonoSplits.h"
 
 #include "dsp/kqsp_compressor_ahead.h"
+#include "dsp/kqsp_compressor_mono_run.h"
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunEngineFactory.h"
@@ -43,6 +44,7 @@ constexpr float kInputLimit = 1.0e30f;
 constexpr float kFullScale = 1.0f;
 
 static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_run::kLongestRun);
+static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_mono_run::kLongestRun);
 
 struct RunGains
 {
@@ -107,6 +109,15 @@ inline float limitToFullScale(float y) noexcept
 {
     const float limited = std::min(std::max(y, -kFullScale), kFullScale);
     return limited == limited ? limited : 0.0f;
+}
+
+/// limitToFullScale of each lane.
+inline __m128 limitFourToFullScale(__m128 y) noexcept
+{
+    // max(-1, y) and min(1, y) keep a not-a-number y, as std::max(y, -1) and std::min(y, 1) do; it then
+    // fails the comparison with itself.
+    const __m128 limited = _mm_min_ps(_mm_set1_ps(kFullScale), _mm_max_ps(_mm_set1_ps(-kFullScale), y));
+    return _mm_and_ps(limited, _mm_cmpeq_ps(limited, limited));
 }
 
 /// The largest magnitude of the samples and peak.
@@ -981,18 +992,51 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
 
 // Ladders, compressor, output level and limit. Both ladders run in the lanes of one step; they share one
 // alternating anti-denormal value, which every filter call adds and then flips. The compressor's detector
-// steps along with the ladders, its gains four at a time one group behind (kqsp_compressor_run).
+// steps along with the ladders, its gains four at a time one group behind (kqsp_compressor_run; in mono
+// kqsp_compressor_mono_run).
 template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
 {
     kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
-    alignas(16) float filtered[kNumChannels][kControlInterval];
-    kqsp_compressor_run run(compressor);
-    const double d = kqsp_filter_kq_moog::getSharedOffset();
-    if constexpr (stereo)
+    if constexpr (!stereo)
     {
+        // The compressor's envelope and settings in registers over the loop (kqsp_compressor_mono_run).
+        kqsp_compressor_mono_run::Samples samples;
+        kqsp_compressor_mono_run run(compressor, samples);
+        // One call per sample: the value flips every sample. The right lane runs along and is taken back.
+        __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
+        run.steps(count, [&](int i) __attribute__((always_inline)) {
+            const __m128 filtered = _mm_cvtpd_ps(ladders.process(_mm_cvtps_pd(_mm_set1_ps(in[0][i])), offsets));
+            offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
+            return filtered;
+        });
+        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+        ladders.keepRight(ladderLanes);
+        ladderLanes = ladders;
+        // Whole groups go straight to the host's buffer: after the loop a store through it makes the
+        // compiler reload nothing, and a local buffer's copy cost more. The lanes of the last group that
+        // lie beyond the run are not stored.
+        const __m128 outputLevel = _mm_set1_ps(gain);
+        run.finish(count, [&](int first, __m128 compressed) __attribute__((always_inline)) {
+            const __m128 y = limitFourToFullScale(_mm_mul_ps(compressed, outputLevel));
+            if (first + 4 <= count)
+                _mm_storeu_ps(outLeft + first, y);
+            else
+            {
+                alignas(16) float lanes[4];
+                _mm_store_ps(lanes, y);
+                std::copy_n(lanes, count - first, outLeft + first);
+            }
+        });
+        lastOutputs[0].compressed = run.output(count - 1);
+    }
+    else
+    {
+        alignas(16) float filtered[kNumChannels][kControlInterval];
+        kqsp_compressor_run run(compressor);
+        const double d = kqsp_filter_kq_moog::getSharedOffset();
         // The right ladder runs first: it adds d, the left one -d, and after the pair d is back as it was.
         const __m128d offsets = _mm_setr_pd(-d, d);
         for (int i = 0; i < count; ++i)
@@ -1005,45 +1049,22 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
             filtered[1][i] = right;
             run.step(i, compressor.stereoMagnitude(left, right));
         }
-    }
-    else
-    {
-        // One call per sample: the value flips every sample. The right lane runs along and is taken back.
-        __m128d offsets = _mm_set1_pd(d);
-        for (int i = 0; i < count; ++i)
-        {
-            const __m128d x = _mm_cvtps_pd(_mm_set1_ps(in[0][i]));
-            const float left = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(x, offsets)));
-            offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
-            filtered[0][i] = left;
-            run.step(i, compressor.monoMagnitude(left));
-        }
-        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
-        ladders.keepRight(ladderLanes);
-    }
-    ladderLanes = ladders;
-    run.finish(count);
+        ladderLanes = ladders;
+        run.finish(count);
 
-    // Written here first: a store through the host's pointers could alias the compressor's state, and the
-    // compiler would then reload it every sample.
-    alignas(16) float out[kNumChannels][kControlInterval];
-    float compressedLeft = 0.0f, compressedRight = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        if constexpr (stereo)
+        // Written here first: a store through the host's pointers could alias the compressor's state,
+        // and the compiler would then reload it every sample.
+        alignas(16) float out[kNumChannels][kControlInterval];
+        float compressedLeft = 0.0f, compressedRight = 0.0f;
+        for (int i = 0; i < count; ++i)
         {
             compressedLeft = compressor.stereo(filtered[0][i], run.gain(i));
             compressedRight = compressor.stereo(filtered[1][i], run.gain(i));
             out[1][i] = limitToFullScale(compressedRight * gain);
+            out[0][i] = limitToFullScale(compressedLeft * gain);
         }
-        else
-            compressedLeft = compressor.mono(filtered[0][i], run.gain(i));
-        out[0][i] = limitToFullScale(compressedLeft * gain);
-    }
-    std::copy_n(out[0], count, outLeft);
-    lastOutputs[0].compressed = compressedLeft;
-    if constexpr (stereo)
-    {
+        std::copy_n(out[0], count, outLeft);
+        lastOutputs[0].compressed = compressedLeft;
         std::copy_n(out[1], count, outRight);
         lastOutputs[1].compressed = compressedRight;
     }

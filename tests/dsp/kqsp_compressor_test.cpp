@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -165,6 +166,44 @@ struct PlainCompressor
         outRight = cR * gain * outputGain;
     }
 };
+
+// The lane form picks the larger of the released and the attacked envelope instead of comparing the
+// magnitude: the same float as the comparison for every envelope, magnitude and attack coefficient of at
+// least 0, around the envelope, at the ends of the range and with infinities and not-a-numbers, except an
+// attack of 0 on an infinite rise (inf * 0), which the form's contract excludes.
+TEST(KqspCompressor, EnvelopeInLaneEqualsTheComparisonOnEveryKindOfValue)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const float values[] = {0.0f, denormal, 1e-30f, 1e-5f, 0.25f, 0.5f, 0.9999f, 1.0f, 3.0f, 1e30f, inf, nan};
+    kqsp_compressor frame;
+    applyAmount(frame, -30.0f);
+    const float attacks[] = {0.0f, 1e-9f, frame.getAttackCoefficient(), 0.5f, 1.0f};
+    const float releases[] = {0.0f, frame.getReleaseCoefficient(), 0.5f};
+    for (float attack : attacks)
+        for (float release : releases)
+            for (float env : values)
+            {
+                const float released = env - env * release;
+                // Magnitudes at, just below and just above the released envelope, and the table.
+                std::vector<float> magnitudes(std::begin(values), std::end(values));
+                for (float m : {released, std::nextafter(released, 0.0f), std::nextafter(released, inf)})
+                    magnitudes.push_back(m);
+                for (float magnitude : magnitudes)
+                {
+                    if (attack == 0.0f && std::isinf(magnitude - released)) continue;
+                    const float expected = magnitude > released ? released + (magnitude - released) * attack : released;
+                    const float got = _mm_cvtss_f32(kqsp_compressor::nextEnvelopeInLane(
+                        _mm_setr_ps(env, nan, 1.0f, -1.0f), _mm_setr_ps(magnitude, inf, nan, 0.0f),
+                        _mm_setr_ps(release, 2.0f, nan, 0.0f), _mm_setr_ps(attack, -1.0f, inf, nan)));
+                    const bool same = std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(expected) ||
+                                      (std::isnan(got) && std::isnan(expected));
+                    ASSERT_TRUE(same) << "envelope " << env << " magnitude " << magnitude << " attack " << attack
+                                      << " release " << release << ": " << got << " instead of " << expected;
+                }
+            }
+}
 
 /// The plain forms (the library's log10 and pow) and the fast forms (their short forms, the frame's
 /// choice) against the gain computer written out.
