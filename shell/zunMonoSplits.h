@@ -22,14 +22,6 @@ public:
     {
         float low, mid, high;
     };
-    /// The same where the steps leave them: lane 0 of `low` the low band, lanes 0 and 1 of `high` the mid
-    /// and high bands (the other lanes hold other outputs).
-    struct BandLanes
-    {
-        __m128 low, high;
-        Bands bands() const noexcept { return {lane<0>(low), lane<0>(high), lane<1>(high)}; }
-    };
-
     /// Steps from a sample going in to its bands coming out; also the shortest run.
     static constexpr int kLag = 4;
 
@@ -61,7 +53,7 @@ public:
     }
 
     /// The next sample in, the bands of the sample kLag before it out.
-    [[gnu::always_inline]] BandLanes step(float x) noexcept
+    [[gnu::always_inline]] Bands step(float x) noexcept
     {
         const __m128 lowBands = low.older; // the low split's step of two before, which this step replaces
         advance<kBoth>(lowSplit, low, inputOf(x));
@@ -71,7 +63,7 @@ public:
 
     /// After the run's last sample x, drain step k (0, 1, 2 and 3 in turn): the bands of the sample
     /// kLag - 1 - k before x.
-    template <int k> [[gnu::always_inline]] BandLanes finish() noexcept
+    template <int k> [[gnu::always_inline]] Bands finish() noexcept
     {
         static_assert(k >= 0 && k < kLag);
         const __m128 lowBands = low.older;
@@ -87,15 +79,6 @@ public:
         }
         return bandsOf(lowBands);
     }
-
-    /// Lane `index` of v and the lanes' peak steps, for callers that take the bands in their lanes.
-    template <int index> static float lane(__m128 v) noexcept
-    {
-        return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(index, index, index, index)));
-    }
-    static __m128 magnitude(__m128 v) noexcept { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
-    /// max(|v|, peak) per lane; a not-a-number leaves the peak as it was, as std::max(peak, |v|) does.
-    static __m128 raise(__m128 peak, __m128 v) noexcept { return _mm_max_ps(magnitude(v), peak); }
 
     /// After the last finish: the largest band magnitudes of the run.
     Bands peaks() const noexcept { return {lane<0>(lowPeaks), lane<0>(highPeaks), lane<1>(highPeaks)}; }
@@ -117,6 +100,13 @@ private:
         __m128 older = _mm_setzero_ps();
     };
 
+    template <int index> static float lane(__m128 v) noexcept
+    {
+        return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(index, index, index, index)));
+    }
+    static __m128 magnitude(__m128 v) noexcept { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+    /// max(|v|, peak) per lane; a not-a-number leaves the peak as it was, as std::max(peak, |v|) does.
+    static __m128 raise(__m128 peak, __m128 v) noexcept { return _mm_max_ps(magnitude(v), peak); }
 
     /// The low split's step input: the first stage's low and high outputs of two steps back in lanes 0
     /// and 1 (the second stage's low and high path), x in lanes 2 and 3.
@@ -144,11 +134,11 @@ private:
 
     /// The low split's step output of the sample whose high split step just ran (its lane 0 the low
     /// band), with the high split's (lanes 0 and 1 the mid and high bands).
-    [[gnu::always_inline]] BandLanes bandsOf(__m128 lowBands) noexcept
+    [[gnu::always_inline]] Bands bandsOf(__m128 lowBands) noexcept
     {
         lowPeaks = raise(lowPeaks, lowBands);
         highPeaks = raise(highPeaks, high.last);
-        return {lowBands, high.last};
+        return {lane<0>(lowBands), lane<0>(high.last), lane<1>(high.last)};
     }
 
     kqsp_biquad_lanes lowSplit, highSplit;

@@ -875,11 +875,11 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     static_assert(lag <= kShortRun, "every run that takes this form is long enough for the skew");
     splits.start(level(0), level(1), level(2), level(3));
     for (int i = lag; i < count; ++i)
-        store(i - lag, splits.step(level(i)).bands());
-    store(count - 4, splits.finish<0>().bands());
-    store(count - 3, splits.finish<1>().bands());
-    store(count - 2, splits.finish<2>().bands());
-    store(count - 1, splits.finish<3>().bands());
+        store(i - lag, splits.step(level(i)));
+    store(count - 4, splits.finish<0>());
+    store(count - 3, splits.finish<1>());
+    store(count - 2, splits.finish<2>());
+    store(count - 1, splits.finish<3>());
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
 }
 
@@ -909,9 +909,8 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     alignas(16) float levels[kControlInterval];
     levelRun(in, count, gains.input, levels);
     const auto level = [&levels](int i) __attribute__((always_inline)) { return levels[i]; };
-    const auto sum = [&](int i, zunMonoSplits::BandLanes lanes) __attribute__((always_inline))
+    const auto sum = [&](int i, zunMonoSplits::Bands b) __attribute__((always_inline))
     {
-        const zunMonoSplits::Bands b = lanes.bands();
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
         const float y = b.mid * gains.mid + b.low * gains.low + b.high * gains.high;
         if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
@@ -950,7 +949,7 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         sum(t - kSplitLag, splits.step(level(t)));
     }
     // The run's samples are all in; the stages drain, the splits first with their last steps.
-    const auto drain = [&](int t, zunMonoSplits::BandLanes b) __attribute__((always_inline))
+    const auto drain = [&](int t, zunMonoSplits::Bands b) __attribute__((always_inline))
     {
         filter(t - kFilterLag);
         compress(t - kCompressLag);

@@ -94,11 +94,11 @@ TEST_F(MonoSplits, RunsOfAnyLengthGiveThePlainSplitsBandsStateAndPeaks)
         constexpr int lag = zunMonoSplits::kLag;
         splits.start(x[0], x[1], x[2], x[3]);
         for (int i = lag; i < length; ++i)
-            bands[i - lag] = splits.step(x[i]).bands();
-        bands[length - 4] = splits.finish<0>().bands();
-        bands[length - 3] = splits.finish<1>().bands();
-        bands[length - 2] = splits.finish<2>().bands();
-        bands[length - 1] = splits.finish<3>().bands();
+            bands[i - lag] = splits.step(x[i]);
+        bands[length - 4] = splits.finish<0>();
+        bands[length - 3] = splits.finish<1>();
+        bands[length - 2] = splits.finish<2>();
+        bands[length - 1] = splits.finish<3>();
         splits.handBack(lowFirst, lowSecond, highFirst, highSecond);
 
         zunMonoSplits::Bands peaks{0.0f, 0.0f, 0.0f};
