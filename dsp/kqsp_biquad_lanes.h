@@ -66,22 +66,40 @@ public:
         offset = blend(before.offset, offset);
     }
 
-    /// One channel's whole cascade in one set, for the mono form: lanes 0 and 1 are lanes 0 and 1 of
-    /// `first` (the first stage's high and low path), lanes 2 and 3 lanes 0 and 1 of `second` (the
-    /// second stage's). processCascade then runs the second stage one sample behind the first.
+    /// keep for a half: the running state of lanes 2 and 3 (upper) or 0 and 1 comes back from before, one
+    /// shuffle per value where a mask takes three operations (a cascade step that ran one stage only).
+    template <bool upper> [[gnu::always_inline]] void keepHalf(const kqsp_biquad_lanes& before) noexcept
+    {
+        // [a 0, a 1, b 2, b 3]
+        const auto halves = [](__m128 a, __m128 b) { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0)); };
+        const auto take = [halves](__m128 old, __m128 now) { return upper ? halves(now, old) : halves(old, now); };
+        x1 = take(before.x1, x1);
+        x2 = take(before.x2, x2);
+        y0 = take(before.y0, y0);
+        y1 = take(before.y1, y1);
+        offset = take(before.offset, offset);
+    }
+
+    /// One channel's whole cascade in one set, for the mono form: lanes 0 and 1 are lanes 1 and 0 of
+    /// `second` (the second stage's low and high path), lanes 2 and 3 lanes 0 and 1 of `first` (the
+    /// first stage's high and low path), so that the low band leaves a step in lane 0, where a store
+    /// takes it without a shuffle. A step of process then runs both stages, the second on first-stage
+    /// outputs the caller kept from earlier steps (zunMonoSplits).
     static kqsp_biquad_lanes cascade(const kqsp_biquad_lanes& first, const kqsp_biquad_lanes& second) noexcept
     {
+        // [second 1, second 0, first 0, first 1]
+        const auto join = [](__m128 f, __m128 s) { return _mm_shuffle_ps(s, f, _MM_SHUFFLE(1, 0, 0, 1)); };
         kqsp_biquad_lanes c;
-        c.b0 = _mm_movelh_ps(first.b0, second.b0);
-        c.b1 = _mm_movelh_ps(first.b1, second.b1);
-        c.b2 = _mm_movelh_ps(first.b2, second.b2);
-        c.a1 = _mm_movelh_ps(first.a1, second.a1);
-        c.a2 = _mm_movelh_ps(first.a2, second.a2);
-        c.x1 = _mm_movelh_ps(first.x1, second.x1);
-        c.x2 = _mm_movelh_ps(first.x2, second.x2);
-        c.y0 = _mm_movelh_ps(first.y0, second.y0);
-        c.y1 = _mm_movelh_ps(first.y1, second.y1);
-        c.offset = _mm_movelh_ps(first.offset, second.offset);
+        c.b0 = join(first.b0, second.b0);
+        c.b1 = join(first.b1, second.b1);
+        c.b2 = join(first.b2, second.b2);
+        c.a1 = join(first.a1, second.a1);
+        c.a2 = join(first.a2, second.a2);
+        c.x1 = join(first.x1, second.x1);
+        c.x2 = join(first.x2, second.x2);
+        c.y0 = join(first.y0, second.y0);
+        c.y1 = join(first.y1, second.y1);
+        c.offset = join(first.offset, second.offset);
         return c;
     }
 
@@ -89,26 +107,22 @@ public:
     /// lanes 2 and 3 (the other channel) and all coefficients stay.
     void uncascade(kqsp_biquad_lanes& first, kqsp_biquad_lanes& second) const noexcept
     {
-        // [this 0, this 1, first 2, first 3] and [this 2, this 3, second 2, second 3].
-        const auto low = [](__m128 mine, __m128 theirs)
-        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 1, 0)); };
-        const auto high = [](__m128 mine, __m128 theirs) { return _mm_movehl_ps(theirs, mine); };
-        first.x1 = low(x1, first.x1);
-        first.x2 = low(x2, first.x2);
-        first.y0 = low(y0, first.y0);
-        first.y1 = low(y1, first.y1);
-        first.offset = low(offset, first.offset);
-        second.x1 = high(x1, second.x1);
-        second.x2 = high(x2, second.x2);
-        second.y0 = high(y0, second.y0);
-        second.y1 = high(y1, second.y1);
-        second.offset = high(offset, second.offset);
+        // [this 2, this 3, first 2, first 3] and [this 1, this 0, second 2, second 3].
+        const auto toFirst = [](__m128 mine, __m128 theirs)
+        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 3, 2)); };
+        const auto toSecond = [](__m128 mine, __m128 theirs)
+        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 0, 1)); };
+        first.x1 = toFirst(x1, first.x1);
+        first.x2 = toFirst(x2, first.x2);
+        first.y0 = toFirst(y0, first.y0);
+        first.y1 = toFirst(y1, first.y1);
+        first.offset = toFirst(offset, first.offset);
+        second.x1 = toSecond(x1, second.x1);
+        second.x2 = toSecond(x2, second.x2);
+        second.y0 = toSecond(y0, second.y0);
+        second.y1 = toSecond(y1, second.y1);
+        second.offset = toSecond(offset, second.offset);
     }
-
-    /// One step of a cascade: lanes 0 and 1 take the broadcast input x, lanes 2 and 3 the outputs lanes
-    /// 0 and 1 gave at the step before. Returns [first high, first low, second high, second low], the
-    /// second stage's outputs those of the sample before x.
-    __m128 processCascade(__m128 x) noexcept { return process(_mm_movelh_ps(x, y0)); }
 
     /// One sample per lane, with the alternating offset: kqsp_filter_rbj::process in every lane.
     [[gnu::always_inline]] __m128 process(__m128 x) noexcept

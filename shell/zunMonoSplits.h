@@ -1,11 +1,14 @@
 #pragma once
 // Both crossovers of one channel for the mono form, each split's two stages in one cascade lane set
 // (kqsp_biquad_lanes::cascade): one vector step per split and sample, where the stereo layout takes two
-// half-used ones. The second stages run one sample behind the first, and the high split, fed by the low
-// split's upper output, one more behind, so each step yields the bands of the sample two steps back.
-// A run therefore takes one step more per split (a first-stage-only step at its start, a second-stage-only
-// one at its end), which start and the two finish calls add, leaving every section exactly where the
-// sample-by-sample split leaves it. Audio thread.
+// half-used ones. The second stages run two samples behind the first, on the first stage's outputs of
+// two steps back: fed from the step just before, the hand-over between the stages would be part of the
+// loop-carried chain (about 16 cycles per step), while two steps back it overlaps the next step and
+// only each section's own recursion (about 9) is left. The high split, fed by the low split's upper
+// output, runs two more samples behind, so each step yields the bands of the sample kLag steps back.
+// A run therefore takes two more steps per split (first-stage-only steps at its start, second-stage-only
+// ones at its end), which start and finish add, leaving every section exactly where the sample-by-sample
+// split leaves it. Audio thread.
 
 #include "dsp/kqsp_biquad_lanes.h"
 
@@ -19,6 +22,8 @@ public:
     {
         float low, mid, high;
     };
+    /// Steps from a sample going in to its bands coming out; also the shortest run.
+    static constexpr int kLag = 4;
 
     /// Takes lanes 0 and 1 (the left channel) of the four stage sets of the stereo layout.
     zunMonoSplits(const kqsp_biquad_lanes& lowFirst, const kqsp_biquad_lanes& lowSecond,
@@ -36,41 +41,65 @@ public:
         highSplit.uncascade(highFirst, highSecond);
     }
 
-    /// The first two samples of a run (its at least two samples); no bands come out yet.
-    void start(float x0, float x1) noexcept
+    /// The first kLag samples of a run (of at least kLag); no bands come out yet.
+    [[gnu::always_inline]] void start(float x0, float x1, float x2, float x3) noexcept
     {
-        firstStageOnly(lowSplit, broadcast(x0));
-        lowOut = lowSplit.processCascade(broadcast(x1));
-        firstStageOnly(highSplit, upperOf(lowOut));
-        takeLowOut();
+        advance<kFirstOnly>(lowSplit, low, inputOf(x0));
+        advance<kFirstOnly>(lowSplit, low, inputOf(x1));
+        advance<kBoth>(lowSplit, low, inputOf(x2));
+        advance<kFirstOnly>(highSplit, high, upperInput());
+        advance<kBoth>(lowSplit, low, inputOf(x3));
+        advance<kFirstOnly>(highSplit, high, upperInput());
     }
 
-    /// The next sample in, the bands of the sample two before it out.
-    Bands step(float x) noexcept
+    /// The next sample in, the bands of the sample kLag before it out.
+    [[gnu::always_inline]] Bands step(float x) noexcept
     {
-        lowOut = lowSplit.processCascade(broadcast(x));
-        return highStep(highSplit.processCascade(upperOf(lowOut)));
+        const __m128 lowBands = low.older; // the low split's step of two before, which this step replaces
+        advance<kBoth>(lowSplit, low, inputOf(x));
+        advance<kBoth>(highSplit, high, upperInput());
+        return bandsOf(lowBands);
     }
 
-    /// After the run's last sample x: the bands of the sample before x.
-    Bands finishSecondLast() noexcept
+    /// After the run's last sample x, drain step k (0, 1, 2 and 3 in turn): the bands of the sample
+    /// kLag - 1 - k before x.
+    template <int k> [[gnu::always_inline]] Bands finish() noexcept
     {
-        lowOut = secondStageOnly(lowSplit);
-        return highStep(highSplit.processCascade(upperOf(lowOut)));
+        static_assert(k >= 0 && k < kLag);
+        const __m128 lowBands = low.older;
+        if constexpr (k < 2)
+        {
+            advance<kSecondOnly>(lowSplit, low, inputOf(0.0f));
+            advance<kBoth>(highSplit, high, upperInput());
+        }
+        else
+        {
+            low.older = low.last; // the low split has no step left; its outputs move on for the low band
+            advance<kSecondOnly>(highSplit, high, upperInput());
+        }
+        return bandsOf(lowBands);
     }
 
-    /// After finishSecondLast: the bands of the run's last sample.
-    Bands finishLast() noexcept { return highStep(secondStageOnly(highSplit)); }
-
-    /// After finishLast: the largest band magnitudes of the run.
-    Bands peaks() const noexcept { return {lane<3>(lowPeaks), lane<3>(highPeaks), lane<2>(highPeaks)}; }
-    /// After finishLast: the low split's upper output of the run's last sample.
-    float lastUpper() const noexcept { return lane<2>(lowOut); }
+    /// After the last finish: the largest band magnitudes of the run.
+    Bands peaks() const noexcept { return {lane<0>(lowPeaks), lane<0>(highPeaks), lane<1>(highPeaks)}; }
+    /// After the last finish: the low split's upper output of the run's last sample.
+    float lastUpper() const noexcept { return lane<1>(low.older); }
 
 private:
-    static __m128 broadcast(float x) noexcept { return _mm_set1_ps(x); }
-    /// Lane 2 of a low split step, its second high-pass stage: the upper part, the high split's input.
-    static __m128 upperOf(__m128 out) noexcept { return _mm_shuffle_ps(out, out, _MM_SHUFFLE(2, 2, 2, 2)); }
+    enum Stages
+    {
+        kFirstOnly,  ///< the second stage has taken every first-stage output of the run so far
+        kBoth,       ///< the first stage takes a sample, the second the first's output of two steps back
+        kSecondOnly, ///< the first stage has no sample left in this run
+    };
+
+    /// A split's last two step outputs: lanes 3 and 2 of `older` are the second stage's next input.
+    struct History
+    {
+        __m128 last = _mm_setzero_ps();
+        __m128 older = _mm_setzero_ps();
+    };
+
     template <int index> static float lane(__m128 v) noexcept
     {
         return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(index, index, index, index)));
@@ -79,39 +108,41 @@ private:
     /// max(|v|, peak) per lane; a not-a-number leaves the peak as it was, as std::max(peak, |v|) does.
     static __m128 raise(__m128 peak, __m128 v) noexcept { return _mm_max_ps(magnitude(v), peak); }
 
-    /// A step of the first stage alone: the second stage has already taken the sample before.
-    static void firstStageOnly(kqsp_biquad_lanes& split, __m128 x) noexcept
+    /// The low split's step input: the first stage's low and high outputs of two steps back in lanes 0
+    /// and 1 (the second stage's low and high path), x in lanes 2 and 3.
+    [[gnu::always_inline]] __m128 inputOf(float x) const noexcept
     {
-        const kqsp_biquad_lanes before = split;
-        split.processCascade(x);
-        split.keep(before, _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1)));
+        return _mm_shuffle_ps(low.older, _mm_set_ss(x), _MM_SHUFFLE(0, 0, 2, 3));
     }
-    /// A step of the second stage alone: the first stage has no sample left in this run.
-    static __m128 secondStageOnly(kqsp_biquad_lanes& split) noexcept
+    /// The high split's: its own first stage's outputs of two steps back in lanes 0 and 1, the low
+    /// split's last upper output (its lane 1, the second high-pass stage) in lanes 2 and 3.
+    [[gnu::always_inline]] __m128 upperInput() const noexcept
     {
-        const kqsp_biquad_lanes before = split;
-        const __m128 out = split.processCascade(_mm_setzero_ps());
-        split.keep(before, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, 0, 0)));
-        return out;
+        return _mm_shuffle_ps(high.older, low.last, _MM_SHUFFLE(1, 1, 2, 3));
     }
 
-    /// The low band of the low split's step waits one step for the high split's bands of its sample.
-    void takeLowOut() noexcept
+    template <Stages stages>
+    [[gnu::always_inline]] static void advance(kqsp_biquad_lanes& split, History& history, __m128 in) noexcept
     {
-        lowPeaks = raise(lowPeaks, lowOut);
-        pendingLow = lane<3>(lowOut);
+        [[maybe_unused]] const kqsp_biquad_lanes before = split;
+        const __m128 out = split.process(in);
+        if constexpr (stages == kFirstOnly) split.keepHalf<false>(before);
+        if constexpr (stages == kSecondOnly) split.keepHalf<true>(before);
+        history.older = history.last;
+        history.last = out;
     }
-    Bands highStep(__m128 highOut) noexcept
+
+    /// The low split's step output of the sample whose high split step just ran (its lane 0 the low
+    /// band), with the high split's (lanes 0 and 1 the mid and high bands).
+    [[gnu::always_inline]] Bands bandsOf(__m128 lowBands) noexcept
     {
-        highPeaks = raise(highPeaks, highOut);
-        const Bands bands{pendingLow, lane<3>(highOut), lane<2>(highOut)};
-        takeLowOut();
-        return bands;
+        lowPeaks = raise(lowPeaks, lowBands);
+        highPeaks = raise(highPeaks, high.last);
+        return {lane<0>(lowBands), lane<0>(high.last), lane<1>(high.last)};
     }
 
     kqsp_biquad_lanes lowSplit, highSplit;
-    __m128 lowOut = _mm_setzero_ps();    ///< the low split's last step: its lanes 2 and 3 upper and low
-    __m128 lowPeaks = _mm_setzero_ps();  ///< lane 3: the low band's largest magnitude
-    __m128 highPeaks = _mm_setzero_ps(); ///< lanes 2 and 3: the high and mid bands'
-    float pendingLow = 0.0f;
+    History low, high;
+    __m128 lowPeaks = _mm_setzero_ps();  ///< lane 0: the low band's largest magnitude
+    __m128 highPeaks = _mm_setzero_ps(); ///< lanes 0 and 1: the mid and high bands'
 };

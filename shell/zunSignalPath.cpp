@@ -89,6 +89,21 @@ inline float limitInput(float x) noexcept
     return std::min(std::max(x, -kInputLimit), kInputLimit);
 }
 
+/// limitInput(in[i]) * gain for a run, four samples per step (max and min with the operands in the order
+/// of std::max and std::min, so a not-a-number passes as there): outside the split's loop, whose steps
+/// the processor issues as fast as it can, these cost a quarter of the instructions and no branches.
+inline void levelRun(const float* in, int count, float gain, float* out) noexcept
+{
+    const __m128 lowest = _mm_set1_ps(-kInputLimit);
+    const __m128 highest = _mm_set1_ps(kInputLimit);
+    const __m128 gains = _mm_set1_ps(gain);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(out + i, _mm_mul_ps(_mm_min_ps(highest, _mm_max_ps(lowest, _mm_loadu_ps(in + i))), gains));
+    for (; i < count; ++i)
+        out[i] = limitInput(in[i]) * gain;
+}
+
 /// Full-scale limit; a not-a-number becomes 0.
 inline float limitToFullScale(float y) noexcept
 {
@@ -111,6 +126,94 @@ inline float raisePeak(float peak, const float* samples, int count) noexcept
     for (int i = 0; i < count; ++i)
         peak = std::max(peak, std::fabs(samples[i]));
     return peak;
+}
+
+// The mono form's band stage, four samples per step: the band arrays are the left channel's rows, each
+// lane does the scalar arithmetic, and the peaks are the same however the lanes' maxima combine, since
+// every lane skips a not-a-number as std::max(peak, |x|) does and magnitudes have no signed zero.
+/// The peak and the lanes' maxima, combined.
+inline float largest(float peak, __m128 lanes) noexcept
+{
+    alignas(16) float v[4];
+    _mm_store_ps(v, lanes);
+    return std::max(std::max(std::max(std::max(peak, v[0]), v[1]), v[2]), v[3]);
+}
+
+/// max(|x|, peak) per lane: a not-a-number leaves the peak.
+inline __m128 raiseLanes(__m128 peak, __m128 x) noexcept
+{
+    return _mm_max_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), peak);
+}
+
+/// raisePeak four samples per step, for the mono form: one maximum after another is a chain of
+/// dependent steps per sample, four lanes shorten it to a quarter.
+inline float raisePeakInLanes(float peak, const float* samples, int count) noexcept
+{
+    __m128 peaks = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        peaks = raiseLanes(peaks, _mm_load_ps(samples + i));
+    return raisePeak(largest(peak, peaks), samples + i, count - i);
+}
+
+/// "Series", mono: y = mid * gain + low * gain + high * gain in the engines' order, and the largest |y|.
+inline float sumBands(const RunBands& bands, const RunGains& gains, int count, float* y, float peak) noexcept
+{
+    const float* low = bands[kBandLow][0];
+    const float* mid = bands[kBandMid][0];
+    const float* high = bands[kBandHigh][0];
+    const __m128 lowGains = _mm_set1_ps(gains.low), midGains = _mm_set1_ps(gains.mid);
+    const __m128 highGains = _mm_set1_ps(gains.high);
+    __m128 peaks = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(mid + i), midGains),
+                                                 _mm_mul_ps(_mm_load_ps(low + i), lowGains)),
+                                      _mm_mul_ps(_mm_load_ps(high + i), highGains));
+        _mm_store_ps(y + i, sum);
+        peaks = raiseLanes(peaks, sum);
+    }
+    peak = largest(peak, peaks);
+    for (; i < count; ++i)
+    {
+        y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
+        peak = std::max(peak, std::fabs(y[i]));
+    }
+    return peak;
+}
+
+/// "Multi", mono: the bands' peaks before the band gains, and the gains applied in place.
+inline Peaks gainBands(RunBands& bands, const RunGains& gains, int count, Peaks peaks) noexcept
+{
+    float* low = bands[kBandLow][0];
+    float* mid = bands[kBandMid][0];
+    float* high = bands[kBandHigh][0];
+    const __m128 lowGains = _mm_set1_ps(gains.low), midGains = _mm_set1_ps(gains.mid);
+    const __m128 highGains = _mm_set1_ps(gains.high);
+    __m128 lowPeaks = _mm_setzero_ps(), midPeaks = _mm_setzero_ps(), highPeaks = _mm_setzero_ps();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 l = _mm_load_ps(low + i), m = _mm_load_ps(mid + i), h = _mm_load_ps(high + i);
+        lowPeaks = raiseLanes(lowPeaks, l);
+        midPeaks = raiseLanes(midPeaks, m);
+        highPeaks = raiseLanes(highPeaks, h);
+        _mm_store_ps(mid + i, _mm_mul_ps(m, midGains));
+        _mm_store_ps(low + i, _mm_mul_ps(l, lowGains));
+        _mm_store_ps(high + i, _mm_mul_ps(h, highGains));
+    }
+    peaks = {largest(peaks.low, lowPeaks), largest(peaks.mid, midPeaks), largest(peaks.high, highPeaks)};
+    for (; i < count; ++i)
+    {
+        peaks.low = std::max(peaks.low, std::fabs(low[i]));
+        peaks.mid = std::max(peaks.mid, std::fabs(mid[i]));
+        peaks.high = std::max(peaks.high, std::fabs(high[i]));
+        mid[i] = mid[i] * gains.mid;
+        low[i] = low[i] * gains.low;
+        high[i] = high[i] * gains.high;
+    }
+    return peaks;
 }
 
 /// The band's engine over the run; "Thru" passes its input bit for bit, so its call is skipped.
@@ -461,33 +564,43 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         float* y = enginesOut[channel];
         if constexpr (series)
         {
-            float highPeakRun = peaks.high;
-            for (int i = 0; i < count; ++i)
+            if constexpr (stereo)
             {
-                y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
-                highPeakRun = std::max(highPeakRun, std::fabs(y[i]));
+                float highPeakRun = peaks.high;
+                for (int i = 0; i < count; ++i)
+                {
+                    y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
+                    highPeakRun = std::max(highPeakRun, std::fabs(y[i]));
+                }
+                peaks.high = highPeakRun;
             }
-            peaks.high = highPeakRun;
+            else
+                peaks.high = sumBands(bands, gains, count, y, peaks.high);
             runEngine(engine[kBandHigh], thru[kBandHigh], y, count);
-            peaks.mid = raisePeak(peaks.mid, y, count);
+            peaks.mid = stereo ? raisePeak(peaks.mid, y, count) : raisePeakInLanes(peaks.mid, y, count);
             runEngine(engine[kBandMid], thru[kBandMid], y, count);
-            peaks.low = raisePeak(peaks.low, y, count);
+            peaks.low = stereo ? raisePeak(peaks.low, y, count) : raisePeakInLanes(peaks.low, y, count);
             runEngine(engine[kBandLow], thru[kBandLow], y, count);
         }
         else
         {
-            // Peaks before the band gains, in one pass with them.
-            Peaks run = peaks;
-            for (int i = 0; i < count; ++i)
+            if constexpr (stereo)
             {
-                run.low = std::max(run.low, std::fabs(low[i]));
-                run.mid = std::max(run.mid, std::fabs(mid[i]));
-                run.high = std::max(run.high, std::fabs(high[i]));
-                mid[i] = mid[i] * gains.mid;
-                low[i] = low[i] * gains.low;
-                high[i] = high[i] * gains.high;
+                // Peaks before the band gains, in one pass with them.
+                Peaks run = peaks;
+                for (int i = 0; i < count; ++i)
+                {
+                    run.low = std::max(run.low, std::fabs(low[i]));
+                    run.mid = std::max(run.mid, std::fabs(mid[i]));
+                    run.high = std::max(run.high, std::fabs(high[i]));
+                    mid[i] = mid[i] * gains.mid;
+                    low[i] = low[i] * gains.low;
+                    high[i] = high[i] * gains.high;
+                }
+                peaks = run;
             }
-            peaks = run;
+            else
+                peaks = gainBands(bands, gains, count, peaks);
             runEngine(engine[kBandMid], thru[kBandMid], mid, count);
             runEngine(engine[kBandLow], thru[kBandLow], low, count);
             runEngine(engine[kBandHigh], thru[kBandHigh], high, count);
@@ -755,12 +868,18 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
         bands[kBandMid][0][i] = b.mid;
         bands[kBandHigh][0][i] = b.high;
     };
-    splits.start(limitInput(in[0]) * gain, limitInput(in[1]) * gain);
-    for (int i = 2; i < count; ++i)
-        store(i - 2, splits.step(limitInput(in[i]) * gain));
-    store(count - 2, splits.finishSecondLast());
-    const zunMonoSplits::Bands last = splits.finishLast();
-    store(count - 1, last);
+    alignas(16) float levels[kControlInterval];
+    levelRun(in, count, gain, levels);
+    const auto level = [&levels](int i) { return levels[i]; };
+    constexpr int lag = zunMonoSplits::kLag;
+    static_assert(lag <= kShortRun, "every run that takes this form is long enough for the skew");
+    splits.start(level(0), level(1), level(2), level(3));
+    for (int i = lag; i < count; ++i)
+        store(i - lag, splits.step(level(i)));
+    store(count - 4, splits.finish<0>());
+    store(count - 3, splits.finish<1>());
+    store(count - 2, splits.finish<2>());
+    store(count - 1, splits.finish<3>());
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
 }
 
@@ -787,7 +906,9 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     alignas(16) float result[kControlInterval];
     // The steps inlined into the pipeline's loops, whatever the compiler's budget for this file says: a
     // call per step would cost more than the step.
-    const auto level = [&](int i) __attribute__((always_inline)) { return limitInput(in[i]) * gains.input; };
+    alignas(16) float levels[kControlInterval];
+    levelRun(in, count, gains.input, levels);
+    const auto level = [&levels](int i) __attribute__((always_inline)) { return levels[i]; };
     const auto sum = [&](int i, zunMonoSplits::Bands b) __attribute__((always_inline))
     {
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
@@ -807,13 +928,13 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     };
     // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
     // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
-    constexpr int kSplitLag = 2; // see zunMonoSplits
+    constexpr int kSplitLag = zunMonoSplits::kLag;
     constexpr int kLadderLag = 2;
     constexpr int kCompressorLag = 2;
     constexpr int kFilterLag = kSplitLag + kLadderLag;
     constexpr int kCompressLag = kFilterLag + kCompressorLag;
     static_assert(kCompressLag <= kShortRun);
-    splits.start(level(0), level(1));
+    splits.start(level(0), level(1), level(2), level(3));
     for (int t = kSplitLag; t < kFilterLag; ++t)
         sum(t - kSplitLag, splits.step(level(t)));
     for (int t = kFilterLag; t < kCompressLag; ++t)
@@ -827,14 +948,18 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
         compress(t - kCompressLag);
         sum(t - kSplitLag, splits.step(level(t)));
     }
-    // The run's samples are all in; the stages drain, the splits first with their last two steps.
-    sum(count - 2, splits.finishSecondLast());
-    filter(count - kFilterLag);
-    compress(count - kCompressLag);
-    const zunMonoSplits::Bands last = splits.finishLast();
-    sum(count - 1, last);
-    filter(count + 1 - kFilterLag);
-    compress(count + 1 - kCompressLag);
+    // The run's samples are all in; the stages drain, the splits first with their last steps.
+    const auto drain = [&](int t, zunMonoSplits::Bands b) __attribute__((always_inline))
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+        sum(t - kSplitLag, b);
+    };
+    drain(count, splits.finish<0>());
+    drain(count + 1, splits.finish<1>());
+    drain(count + 2, splits.finish<2>());
+    drain(count + 3, splits.finish<3>());
+    static_assert(kSplitLag == 4, "one drain step per finish step");
     for (int t = count + kSplitLag; t < count + kFilterLag; ++t)
     {
         filter(t - kFilterLag);

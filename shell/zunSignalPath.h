@@ -133,7 +133,8 @@ private:
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
                     float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
-    /// The mono form's split of at least two samples, each split in one cascade lane set.
+    /// The mono form's input level and split of a run of at least kShortRun samples, each split in one
+    /// cascade lane set (zunMonoSplits, whose shortest run is its lag).
     void splitMono(const float* in, int count, float gain,
                    float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
     /// A mono run of at least kShortRun samples with every band on "Thru", the whole path in one loop.

@@ -80,21 +80,25 @@ protected:
 
 TEST_F(MonoSplits, RunsOfAnyLengthGiveThePlainSplitsBandsStateAndPeaks)
 {
-    // The two-sample skew adds steps at both ends of a run: the shortest runs, a tick's worth and
-    // lengths around it, one after another on the same state.
+    // The four-sample skew adds steps at both ends of a run: the shortest runs (no step between start
+    // and finish, then one, two), a tick's worth and lengths around it, one after another on the same
+    // state.
     int position = 1000;
-    for (int length : {2, 3, 8, 31, 32, 5, 2, 32})
+    for (int length : {4, 5, 6, 8, 31, 32, 7, 4, 32})
     {
         std::vector<float> x(length);
         for (int i = 0; i < length; ++i)
             x[i] = signal(position++);
         std::vector<zunMonoSplits::Bands> bands(length);
         zunMonoSplits splits(lowFirst, lowSecond, highFirst, highSecond);
-        splits.start(x[0], x[1]);
-        for (int i = 2; i < length; ++i)
-            bands[i - 2] = splits.step(x[i]);
-        bands[length - 2] = splits.finishSecondLast();
-        bands[length - 1] = splits.finishLast();
+        constexpr int lag = zunMonoSplits::kLag;
+        splits.start(x[0], x[1], x[2], x[3]);
+        for (int i = lag; i < length; ++i)
+            bands[i - lag] = splits.step(x[i]);
+        bands[length - 4] = splits.finish<0>();
+        bands[length - 3] = splits.finish<1>();
+        bands[length - 2] = splits.finish<2>();
+        bands[length - 1] = splits.finish<3>();
         splits.handBack(lowFirst, lowSecond, highFirst, highSecond);
 
         zunMonoSplits::Bands peaks{0.0f, 0.0f, 0.0f};
