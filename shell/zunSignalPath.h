@@ -126,8 +126,9 @@ private:
     [[gnu::noinline]] void processStereoSpan(const float* inLeft, const float* inRight, float* outLeft,
                                              float* outRight, int count) noexcept;
     /// Inlined into processShortCall: at 1-frame host blocks a call of its own is a noticeable part of
-    /// the cost.
-    template <bool series, bool stereo>
+    /// the cost. gainAhead: "Multi", stereo, forms the compressor's likely gain ahead where bands run
+    /// engines ("Series", stereo, always does).
+    template <bool series, bool stereo, bool gainAhead>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                         int count) noexcept;
     template <bool stereo>
