@@ -686,7 +686,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
         __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
-        kqsp_compressor_ahead compressorAhead; // "Series", stereo
+        kqsp_compressor_ahead compressorAhead; // stereo, with engines
         if constexpr (stereo)
         {
             // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
