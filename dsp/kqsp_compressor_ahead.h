@@ -1,6 +1,6 @@
 #pragma once
 // One sample of the compressor for a frame whose sample arrives at the end of a long chain (small host
-// blocks in "Series", where the chain of one sample is all the processor has to work on): most samples
+// blocks with engines, where the chain of one sample is all the processor has to work on): most samples
 // leave the envelope where its release takes it, so the gain of that envelope is formed ahead, while the
 // chain runs, and only a sample that raises the envelope waits for a gain of its own. The gains are the
 // compressor's own, so the samples are those of processStereoFast / processFast. Audio thread.

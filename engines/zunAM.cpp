@@ -1,5 +1,7 @@
 #include "engines/zunAM.h"
 
+#include <emmintrin.h>
+
 namespace
 {
 constexpr double kFrequencyRangeHz = 800.0;
@@ -18,7 +20,7 @@ void zunAM::setSampleRate(float rateHz) noexcept
     oscillator.retune(inverseSampleRate);
 }
 
-float zunAM::step(float x) noexcept
+float zunAM::modulator() noexcept
 {
     float a = shapeGain * oscillator.tick();
     if (a > upperLimit)
@@ -26,6 +28,12 @@ float zunAM::step(float x) noexcept
     else if (a < lowerLimit)
         a = lowerLimit;
     lastModulator = a;
+    return a;
+}
+
+float zunAM::step(float x) noexcept
+{
+    const float a = modulator();
     const double depth = static_cast<double>(amount);
     return static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(x));
 }
@@ -88,5 +96,12 @@ __m128 zunAM::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
     if (!isA<zunAM>(right)) return processApart(right, samples);
     auto& other = static_cast<zunAM&>(right);
-    return pairSamples(step(leftLane(samples)), other.step(rightLane(samples)));
+    // The modulators apart (each oscillator's tick and clip), then both samples' arithmetic in one
+    // double step, each lane as step has it.
+    const float leftModulator = modulator();
+    const float rightModulator = other.modulator();
+    const __m128d depth = _mm_setr_pd(static_cast<double>(amount), static_cast<double>(other.amount));
+    const __m128d modulators = _mm_cvtps_pd(pairSamples(leftModulator, rightModulator));
+    const __m128d scale = _mm_add_pd(_mm_mul_pd(depth, modulators), _mm_sub_pd(_mm_set1_pd(1.0), depth));
+    return _mm_cvtpd_ps(_mm_mul_pd(scale, _mm_cvtps_pd(samples)));
 }

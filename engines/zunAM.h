@@ -32,6 +32,8 @@ public:
 private:
     /// process itself, for the block and pair forms to inline.
     [[gnu::always_inline]] inline float step(float x) noexcept;
+    /// step's oscillator tick, shaped and clipped; kept as the last modulator.
+    [[gnu::always_inline]] inline float modulator() noexcept;
 
     float upperLimit = 1.0f;
     float lowerLimit = -1.0f;

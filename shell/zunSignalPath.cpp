@@ -469,10 +469,18 @@ void zunSignalPath::processShortCall(const float* inLeft, const float* inRight, 
 {
     // A single frame, the commonest small block, with its count known: no loop, and nothing set up to
     // be kept across samples.
+    // "Multi", stereo: the single frame's form for bands that all run "Thru" apart, without the
+    // compressor's gain formed ahead, whose code would cost it instructions even where it is skipped.
+    constexpr bool multiStereo = !series && stereo;
     if (frames == 1)
-        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, 1);
+    {
+        if (multiStereo && activeBands.load(std::memory_order_relaxed) == 0)
+            processSamples<series, stereo, false>(inLeft, inRight, outLeft, outRight, 1);
+        else
+            processSamples<series, stereo, multiStereo>(inLeft, inRight, outLeft, outRight, 1);
+    }
     else
-        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
+        processSamples<series, stereo, multiStereo>(inLeft, inRight, outLeft, outRight, frames);
     controlCounter -= frames;
 }
 
@@ -619,7 +627,7 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
 // A short run (small host blocks) goes through the whole path one sample at a time: the same blocks and
 // lanes in the same order as processSpan, without its per-stage set-up, which would cost more than the
 // run itself.
-template <bool series, bool stereo>
+template <bool series, bool stereo, bool gainAhead>
 void zunSignalPath::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                    int count) noexcept
 {
@@ -678,7 +686,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
         __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
-        kqsp_compressor_ahead compressorAhead; // "Series", stereo
+        kqsp_compressor_ahead compressorAhead; // stereo, with engines
         if constexpr (stereo)
         {
             // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
@@ -742,9 +750,40 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 raise(lowPeak, lowBand);
                 raise(midPeak, midBand);
                 raise(highPeak, highBand);
-                const __m128 mid = runPair(kBandMid, _mm_mul_ps(midBand, _mm_set1_ps(midGain)));
+                // With engines, the compressor's likely gain is formed ahead here too. The three bands'
+                // engines run side by side, so the gain's work waits for the window they leave: whole
+                // after the last engine, unless the mid band (the first to run) is a "Warp" pair, whose
+                // sines are long enough to hide the exponent of ten issued before them (the power still
+                // after the engines). The mid band's engines are loaded once, for the test and the call.
+                const bool midActive = gainAhead && (active & (1u << kBandMid)) != 0;
+                zunDistortEngine* midLeft = nullptr;
+                zunDistortEngine* midRight = nullptr;
+                if (midActive)
+                {
+                    midLeft = currentEngine[kBandMid][0].load(std::memory_order_relaxed);
+                    midRight = currentEngine[kBandMid][1].load(std::memory_order_relaxed);
+                }
+                const bool exponentEarly = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
+                __m128 mid = _mm_mul_ps(midBand, _mm_set1_ps(midGain));
+                // Two calls, one per way: the way without the exponent carries nothing across its call.
+                if (exponentEarly)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    mid = midLeft->processPair(*midRight, mid);
+                }
+                else if (midActive)
+                    mid = midLeft->processPair(*midRight, mid);
+                else if (!gainAhead)
+                    mid = runPair(kBandMid, mid);
                 const __m128 low = runPair(kBandLow, _mm_mul_ps(lowBand, _mm_set1_ps(lowGain)));
                 const __m128 high = runPair(kBandHigh, _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
+                if (gainAhead)
+                {
+                    if (exponentEarly)
+                        compressorAhead.prepareGain();
+                    else if (active != 0)
+                        compressorAhead.prepare(compressor);
+                }
                 x = _mm_cvtps_pd(_mm_add_ps(_mm_add_ps(mid, low), high));
             }
         }
@@ -783,7 +822,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
         if constexpr (stereo)
         {
-            if (series && active != 0)
+            if ((series || gainAhead) && active != 0)
             {
                 const float gain =
                     compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));

@@ -113,9 +113,11 @@ private:
     [[gnu::noinline]] void processShortCall(const float* inLeft, const float* inRight, float* outLeft,
                                             float* outRight, int frames) noexcept;
     /// Every other call: runs between control ticks, each long or short. A call of its own, so that a
-    /// short call between two ticks does not pay its set-up.
+    /// short call between two ticks does not pay its set-up. This, processStereoSpan and
+    /// filterAndCompress start on a cache line: they follow the short form in the unit, and a change in
+    /// its size otherwise moved their code across line boundaries and their 512-frame cost by 1-3 %.
     template <bool series, bool stereo>
-    [[gnu::noinline]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
+    [[gnu::noinline, gnu::aligned(64)]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
                                                float* outRight, int frames) noexcept;
     /// A run of at least kShortRun samples between two control ticks, inlined into processRunsAndTicks
     /// in mono; in stereo a call of its own, processStereoSpan (each measured the faster way).
@@ -123,11 +125,12 @@ private:
     [[gnu::always_inline]] inline void processSpan(const float* inLeft, const float* inRight, float* outLeft,
                                                    float* outRight, int count) noexcept;
     template <bool series>
-    [[gnu::noinline]] void processStereoSpan(const float* inLeft, const float* inRight, float* outLeft,
+    [[gnu::noinline, gnu::aligned(64)]] void processStereoSpan(const float* inLeft, const float* inRight, float* outLeft,
                                              float* outRight, int count) noexcept;
     /// Inlined into processShortCall: at 1-frame host blocks a call of its own is a noticeable part of
-    /// the cost.
-    template <bool series, bool stereo>
+    /// the cost. gainAhead: "Multi", stereo, forms the compressor's likely gain ahead where bands run
+    /// engines ("Series", stereo, always does).
+    template <bool series, bool stereo, bool gainAhead>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                         int count) noexcept;
     template <bool stereo>
@@ -140,7 +143,7 @@ private:
     /// A mono run of at least kShortRun samples with every band on "Thru", the whole path in one loop.
     template <bool series> void processMonoWithoutEngines(const float* in, float* out, int count) noexcept;
     template <bool stereo>
-    void filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft, float* outRight,
+    [[gnu::aligned(64)]] void filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft, float* outRight,
                            int count, float gain) noexcept;
     /// The sections of one stage of one split for the four lanes: left high, left low, right high, right low.
     static kqsp_biquad_lanes::Sections
