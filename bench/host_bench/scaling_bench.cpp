@@ -5,14 +5,17 @@
 // round by round, x32, median and 10th-90th percentiles. Run by hand (see docs/performance.md "Many
 // instances, third round"), never by the tests.
 //
-//   ferrovox_scaling_bench [--plugin PATH] [--compare PATH] [--program N] [--rounds R] [--blocks B] EXPERIMENT
+//   ferrovox_scaling_bench [--plugin PATH] [--compare PATH] [--program N] [--rounds R] [--blocks B]
+//                          [--huge-signal] EXPERIMENT
 //
 //   layout   outputs page-aligned at ten offsets from the input modulo a page, one instance and 32
 //   input    a lone instance whose input jumps to a new place every block; track buffers filled before
 //            each block (blocks timed one by one, the filling left out)
-//   evict    a lone instance with its first- or second-level cache emptied before each block (untimed)
+//   evict    a lone instance with its first- or second-level cache emptied before each block (untimed);
+//            2048 lines read side by side or one per page (the address translations go as well)
 //   length   a lone instance in rounds as long as the 32's
 //   warm     every instance's previous block run untimed before the round
+//   stagger  32 whose instances are some frames apart in time (an oscillator's phase differs)
 //   count    4, 8, 16 and 24 instances; 32 sharing one output buffer
 //   compare  one and 32 instances of a second build, each against its own one
 //   order    32 in turn from the last
@@ -30,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/mman.h>
 #include <x86intrin.h>
 
 namespace
@@ -43,6 +47,8 @@ constexpr float kSampleRateHz = 44100.0f;
 constexpr int kBlockFrames = 512;
 constexpr int kChannels = 2;
 constexpr size_t kPage = 4096;
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+bool hugeSignal = false; // --huge-signal: the signal on 2 MB pages
 constexpr size_t kStrideFrames = 8192;    // instance i reads i strides on, as in the host benchmark
 constexpr size_t kPlaces = 34;            // the host benchmark's signal: 17 slices of 16384 frames
 constexpr size_t kSignalFrames = kPlaces * kStrideFrames;
@@ -52,6 +58,7 @@ constexpr uint32_t kSignalSeed = 20261223u;
 constexpr size_t kFirstLevelBytes = 32 * 1024;
 constexpr size_t kSecondLevelBytes = 512 * 1024;
 constexpr size_t kLine = 64;
+constexpr size_t kTlbPages = 2048; // the second-level translation buffer's entries
 
 double threadCpuNs() noexcept
 {
@@ -70,16 +77,20 @@ uint64_t fencedCycles() noexcept
 }
 
 /// Page-aligned memory, so that offsets within a page are chosen rather than left to the allocator.
+/// With huge, on 2 MB pages where the kernel grants them (madvise), so that one translation covers it.
 struct PageBuffer
 {
-    explicit PageBuffer(size_t bytes) : bytes(bytes), data(static_cast<char*>(std::aligned_alloc(kPage, roundUp(bytes))))
+    explicit PageBuffer(size_t bytes, bool huge = false)
+        : bytes(roundUp(bytes, huge ? kHugePage : kPage)),
+          data(static_cast<char*>(std::aligned_alloc(huge ? kHugePage : kPage, this->bytes)))
     {
-        std::memset(data, 0, roundUp(bytes));
+        if (huge) madvise(data, this->bytes, MADV_HUGEPAGE);
+        std::memset(data, 0, this->bytes);
     }
     ~PageBuffer() { std::free(data); }
     PageBuffer(const PageBuffer&) = delete;
     PageBuffer& operator=(const PageBuffer&) = delete;
-    static size_t roundUp(size_t n) { return (n + kPage - 1) / kPage * kPage; }
+    static size_t roundUp(size_t n, size_t unit) { return (n + unit - 1) / unit * unit; }
     size_t bytes;
     char* data;
 };
@@ -88,7 +99,8 @@ struct PageBuffer
 struct PlacedSignal
 {
     PlacedSignal(const BenchSignal& signal, size_t offsetBytes)
-        : left(kSignalFrames * sizeof(float) + offsetBytes), right(kSignalFrames * sizeof(float) + offsetBytes)
+        : left(kSignalFrames * sizeof(float) + offsetBytes, hugeSignal),
+          right(kSignalFrames * sizeof(float) + offsetBytes, hugeSignal)
     {
         channel[0] = reinterpret_cast<float*>(left.data + offsetBytes);
         channel[1] = reinterpret_cast<float*>(right.data + offsetBytes);
@@ -104,6 +116,8 @@ enum class Evict
     none,
     firstLevel,  ///< read twice the first level's size between blocks, untimed: the state comes from the second
     secondLevel, ///< the same with twice the second level's size
+    lines,       ///< kTlbPages lines side by side (a quarter of the second level)
+    pages,       ///< the same number of lines, each on a page of its own: the translations go as well
 };
 
 struct Variant
@@ -127,6 +141,10 @@ struct Variant
     /// Before the timed round, one block of every instance, untimed: the round starts where a host's
     /// steady state is, every instance's previous block just run, rather than after the other variants.
     bool warmStart = false;
+    /// Instance i first runs i x this many frames, untimed, so that what the instances compute from time
+    /// alone (an oscillator's phase) is not the same in every instance block by block; a multiple of the
+    /// control interval (32 frames), so that the blocks keep their runs between ticks.
+    int staggerFrames = 0;
 };
 
 class Subject
@@ -164,6 +182,12 @@ public:
                 out = vectors.back().data();
             }
             outputs.push_back({out, out + kBlockFrames});
+            for (int left = i * variant.staggerFrames; left > 0; left -= kBlockFrames)
+            {
+                float* in[kChannels] = {this->signal.channel[0], this->signal.channel[1]};
+                AEffect* effect = plugin->aeffect();
+                effect->processReplacing(effect, in, outputs.back().data(), std::min(left, kBlockFrames));
+            }
             plugins.push_back(std::move(plugin));
         }
         inputs.resize(plugins.size());
@@ -258,11 +282,14 @@ private:
     void evict() noexcept
     {
         if (variant.evict == Evict::none) return;
-        const size_t bytes = variant.evict == Evict::firstLevel ? 2 * kFirstLevelBytes : 2 * kSecondLevelBytes;
-        static PageBuffer sweep(2 * kSecondLevelBytes);
+        static PageBuffer sweep(kTlbPages * kPage);
+        size_t bytes = 2 * kSecondLevelBytes, step = kLine;
+        if (variant.evict == Evict::firstLevel) bytes = 2 * kFirstLevelBytes;
+        if (variant.evict == Evict::lines) bytes = kTlbPages * kLine;
+        if (variant.evict == Evict::pages) bytes = kTlbPages * kPage, step = kPage;
         volatile char sink = 0;
         char sum = 0;
-        for (size_t i = 0; i < bytes; i += kLine)
+        for (size_t i = 0; i < bytes; i += step)
             sum = static_cast<char>(sum + sweep.data[i]);
         sink = sum;
         (void)sink;
@@ -317,6 +344,12 @@ std::vector<Variant> experiment(const std::string& name, bool& blockTiming)
         Variant second{"one, second level emptied before each block", 1};
         second.evict = Evict::secondLevel;
         v.push_back(second);
+        Variant lines{"one, 2048 lines side by side read before", 1};
+        lines.evict = Evict::lines;
+        v.push_back(lines);
+        Variant pages{"one, 2048 lines on 2048 pages read before", 1};
+        pages.evict = Evict::pages;
+        v.push_back(pages);
     }
     else if (name == "length")
     {
@@ -336,6 +369,15 @@ std::vector<Variant> experiment(const std::string& name, bool& blockTiming)
         Variant longer{"one, rounds as long as the 32's", 1};
         longer.blocksScale = 32;
         v.push_back(longer);
+    }
+    else if (name == "stagger")
+    {
+        Variant stagger{"32, instance i 96 x i frames ahead", 32};
+        stagger.staggerFrames = 96;
+        v.push_back(stagger);
+        Variant odd{"32, instance i 544 x i frames ahead", 32};
+        odd.staggerFrames = 544;
+        v.push_back(odd);
     }
     else if (name == "count")
     {
@@ -385,6 +427,7 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--plugin" && i + 1 < argc) path = argv[++i];
         else if (arg == "--compare" && i + 1 < argc) second = argv[++i];
+        else if (arg == "--huge-signal") hugeSignal = true;
         else if (arg == "--program" && i + 1 < argc) program = std::atoi(argv[++i]);
         else if (arg == "--rounds" && i + 1 < argc) rounds = std::max(3, std::atoi(argv[++i]));
         else if (arg == "--blocks" && i + 1 < argc) blocks = std::max(1, std::atoi(argv[++i]));
@@ -395,7 +438,7 @@ int main(int argc, char** argv)
     if (variants.empty())
     {
         std::fprintf(stderr,
-                     "usage: %s [--plugin PATH] [--program N] [--rounds R] [--blocks B] layout|input|evict|length|warm|count|compare|order\n",
+                     "usage: %s [--plugin PATH] [--program N] [--rounds R] [--blocks B] layout|input|evict|length|warm|stagger|count|compare|order\n",
                      argv[0]);
         return 2;
     }
