@@ -32,8 +32,8 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <vector>
 #include <sys/mman.h>
+#include <vector>
 #include <x86intrin.h>
 
 namespace
@@ -48,17 +48,18 @@ constexpr int kBlockFrames = 512;
 constexpr int kChannels = 2;
 constexpr size_t kPage = 4096;
 constexpr size_t kHugePage = 2 * 1024 * 1024;
-bool hugeSignal = false; // --huge-signal: the signal on 2 MB pages
-constexpr size_t kStrideFrames = 8192;    // instance i reads i strides on, as in the host benchmark
-constexpr size_t kPlaces = 34;            // the host benchmark's signal: 17 slices of 16384 frames
+constexpr size_t kStrideFrames = 8192; // instance i reads i strides on, as in the host benchmark
+constexpr size_t kPlaces = 34;         // the host benchmark's signal: 17 slices of 16384 frames
 constexpr size_t kSignalFrames = kPlaces * kStrideFrames;
-constexpr size_t kHostSignalOffset = 16;  // a large std::vector's data lies 16 bytes into its pages
+constexpr size_t kHostSignalOffset = 16; // a large std::vector's data lies 16 bytes into its pages
 constexpr float kSignalPeak = 0.5f;
 constexpr uint32_t kSignalSeed = 20261223u;
 constexpr size_t kFirstLevelBytes = 32 * 1024;
 constexpr size_t kSecondLevelBytes = 512 * 1024;
 constexpr size_t kLine = 64;
 constexpr size_t kTlbPages = 2048; // the second-level translation buffer's entries
+
+bool hugeSignal = false; // --huge-signal: the signal on 2 MB pages
 
 double threadCpuNs() noexcept
 {
@@ -114,7 +115,8 @@ struct PlacedSignal
 enum class Evict
 {
     none,
-    firstLevel,  ///< read twice the first level's size between blocks, untimed: the state comes from the second
+    firstLevel,  ///< read twice the first level's size between blocks, untimed: the state comes from the
+                 ///< second
     secondLevel, ///< the same with twice the second level's size
     lines,       ///< kTlbPages lines side by side (a quarter of the second level)
     pages,       ///< the same number of lines, each on a page of its own: the translations go as well
@@ -125,19 +127,21 @@ struct Variant
     std::string label;
     int instances = 1;
     /// Outputs: -1 as the host benchmark allocates them (a vector of one block per instance, right after
-    /// creating the instance); otherwise page-aligned, instances two pages apart, this many bytes into a page.
+    /// creating the instance); otherwise page-aligned, instances two pages apart, this many bytes into a
+    /// page.
     long outputOffset = -1;
     size_t inputOffset = kHostSignalOffset; ///< where the signal's channels start within a page
     bool jumpInput = false; ///< each block reads from the next instance's place (as one of 32 sees it)
     Evict evict = Evict::none;
-    int blocksScale = 1; ///< this many times the round's blocks (a lone instance as long as 32)
+    int blocksScale = 1;       ///< this many times the round's blocks (a lone instance as long as 32)
     bool reverseOrder = false; ///< the instances in turn from the last
     /// Each instance reads a buffer of its own that holds one block, the block's samples copied in just
     /// before the call (as a host hands an effect what its track's source or the effect before it wrote).
     bool trackBuffers = false;
-    bool sharedOutput = false; ///< one output buffer for all instances (no host does this; to see what the outputs cost)
-    bool secondBuild = false;  ///< the build --compare names instead of --plugin
-    size_t reference = 0;      ///< the variant whose one instance this one's cost is taken against
+    bool sharedOutput =
+        false; ///< one output buffer for all instances (no host does this; to see what the outputs cost)
+    bool secondBuild = false; ///< the build --compare names instead of --plugin
+    size_t reference = 0;     ///< the variant whose one instance this one's cost is taken against
     /// Before the timed round, one block of every instance, untimed: the round starts where a host's
     /// steady state is, every instance's previous block just run, rather than after the other variants.
     bool warmStart = false;
@@ -191,8 +195,7 @@ public:
             plugins.push_back(std::move(plugin));
         }
         inputs.resize(plugins.size());
-        if (variant.trackBuffers)
-            tracks = std::make_unique<PageBuffer>(plugins.size() * 2 * kPage + kPage);
+        if (variant.trackBuffers) tracks = std::make_unique<PageBuffer>(plugins.size() * 2 * kPage + kPage);
     }
 
     /// The outputs' offsets within a page against the input's, as "out - in" modulo a page, per instance.
@@ -203,7 +206,8 @@ public:
         for (size_t i = 0; i < outputs.size() && i < 4; ++i)
         {
             char item[32];
-            std::snprintf(item, sizeof item, " %03lx", (reinterpret_cast<uintptr_t>(outputs[i][0]) - in) % kPage);
+            std::snprintf(item, sizeof item, " %03lx",
+                          (reinterpret_cast<uintptr_t>(outputs[i][0]) - in) % kPage);
             text += item;
         }
         return text + (outputs.size() > 4 ? " ..." : "");
@@ -263,7 +267,8 @@ private:
     /// Place p of the signal, block b into it (wrapping round within the signal).
     float* frameAt(size_t place, size_t block, int channel) const noexcept
     {
-        const size_t frame = (place % kPlaces * kStrideFrames + block * kBlockFrames) % (kSignalFrames - kBlockFrames);
+        const size_t frame =
+            (place % kPlaces * kStrideFrames + block * kBlockFrames) % (kSignalFrames - kBlockFrames);
         return signal.channel[channel] + frame;
     }
 
@@ -317,9 +322,11 @@ std::vector<Variant> experiment(const std::string& name, bool& blockTiming)
         {
             char label[64];
             std::snprintf(label, sizeof label, "one, outputs at input + 0x%03lx", offset);
-            v.push_back({label, 1, (offset + static_cast<long>(kHostSignalOffset)) % static_cast<long>(kPage)});
+            v.push_back(
+                {label, 1, (offset + static_cast<long>(kHostSignalOffset)) % static_cast<long>(kPage)});
             std::snprintf(label, sizeof label, "32, outputs at input + 0x%03lx", offset);
-            v.push_back({label, 32, (offset + static_cast<long>(kHostSignalOffset)) % static_cast<long>(kPage)});
+            v.push_back(
+                {label, 32, (offset + static_cast<long>(kHostSignalOffset)) % static_cast<long>(kPage)});
         }
     }
     else if (name == "input")
@@ -425,20 +432,28 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
-        if (arg == "--plugin" && i + 1 < argc) path = argv[++i];
-        else if (arg == "--compare" && i + 1 < argc) second = argv[++i];
-        else if (arg == "--huge-signal") hugeSignal = true;
-        else if (arg == "--program" && i + 1 < argc) program = std::atoi(argv[++i]);
-        else if (arg == "--rounds" && i + 1 < argc) rounds = std::max(3, std::atoi(argv[++i]));
-        else if (arg == "--blocks" && i + 1 < argc) blocks = std::max(1, std::atoi(argv[++i]));
-        else name = arg;
+        if (arg == "--plugin" && i + 1 < argc)
+            path = argv[++i];
+        else if (arg == "--compare" && i + 1 < argc)
+            second = argv[++i];
+        else if (arg == "--huge-signal")
+            hugeSignal = true;
+        else if (arg == "--program" && i + 1 < argc)
+            program = std::atoi(argv[++i]);
+        else if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(3, std::atoi(argv[++i]));
+        else if (arg == "--blocks" && i + 1 < argc)
+            blocks = std::max(1, std::atoi(argv[++i]));
+        else
+            name = arg;
     }
     bool blockTiming = false;
     const std::vector<Variant> variants = experiment(name, blockTiming);
     if (variants.empty())
     {
         std::fprintf(stderr,
-                     "usage: %s [--plugin PATH] [--program N] [--rounds R] [--blocks B] layout|input|evict|length|warm|stagger|count|compare|order\n",
+                     "usage: %s [--plugin PATH] [--program N] [--rounds R] [--blocks B] "
+                     "layout|input|evict|length|warm|stagger|count|compare|order\n",
                      argv[0]);
         return 2;
     }
@@ -451,7 +466,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "compare: name the second build with --compare PATH\n");
             return 2;
         }
-        subjects.push_back(std::make_unique<Subject>(variant, variant.secondBuild ? second : path, program, signal));
+        subjects.push_back(
+            std::make_unique<Subject>(variant, variant.secondBuild ? second : path, program, signal));
     }
 
     std::vector<std::vector<double>> costs(subjects.size());
@@ -464,8 +480,11 @@ int main(int argc, char** argv)
         }
 
     std::printf("program %d, %d rounds of %d blocks of %d frames per instance, %s per frame and instance\n",
-                program, rounds, blocks, kBlockFrames, blockTiming ? "cycles (blocks timed one by one)" : "ns (thread CPU time of the round)");
-    std::printf("%-46s %-18s %8s %26s\n", "variant", "out - in (mod 4K)", "cost", "x32 / one: median [p10-p90]");
+                program, rounds, blocks, kBlockFrames,
+                blockTiming ? "time-stamp counter ticks (blocks timed one by one)"
+                            : "ns (thread CPU time of the round)");
+    std::printf("%-46s %-18s %8s %26s\n", "variant", "out - in (mod 4K)", "cost",
+                "x32 / one: median [p10-p90]");
     float keep = 0.0f;
     for (size_t s = 0; s < subjects.size(); ++s)
     {
