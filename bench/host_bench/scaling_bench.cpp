@@ -11,6 +11,7 @@
 //   layout   outputs page-aligned at ten offsets from the input modulo a page, one instance and 32
 //   input    a lone instance whose input jumps to a new place every block; track buffers filled before
 //            each block (blocks timed one by one, the filling left out)
+//   touch    a lone instance whose block's input lines are read just before the call, untimed
 //   evict    a lone instance with its first- or second-level cache emptied before each block (untimed);
 //            2048 lines read side by side or one per page (the address translations go as well)
 //   length   a lone instance in rounds as long as the 32's
@@ -149,6 +150,9 @@ struct Variant
     /// alone (an oscillator's phase) is not the same in every instance block by block; a multiple of the
     /// control interval (32 frames), so that the blocks keep their runs between ticks.
     int staggerFrames = 0;
+    /// The block's input lines read just before the call (untimed): they come to the call in the first
+    /// level, with their translations.
+    bool touchInput = false;
 };
 
 class Subject
@@ -243,6 +247,7 @@ public:
                         in[c] = frameAt(static_cast<size_t>(round + b), static_cast<size_t>(b), c);
                 AEffect* effect = plugins[i]->aeffect();
                 if (tracks) in = fillTrack(i);
+                if (variant.touchInput) touch(in);
                 if (blockTiming)
                 {
                     evict();
@@ -282,6 +287,15 @@ private:
         std::memcpy(right, inputs[i][1], kBlockFrames * sizeof(float));
         trackPointers = {left, right};
         return trackPointers.data();
+    }
+
+    void touch(float* const* in) noexcept
+    {
+        float sum = 0.0f;
+        for (int c = 0; c < kChannels; ++c)
+            for (int i = 0; i < kBlockFrames; i += static_cast<int>(kLine / sizeof(float)))
+                sum += in[c][i];
+        keep += sum;
     }
 
     void evict() noexcept
@@ -341,6 +355,20 @@ std::vector<Variant> experiment(const std::string& name, bool& blockTiming)
         Variant many{"32, track buffers filled before each block", 32};
         many.trackBuffers = true;
         v.push_back(many);
+    }
+    else if (name == "touch")
+    {
+        blockTiming = true;
+        Variant jump{"one, input from a new place every block", 1};
+        jump.jumpInput = true;
+        v.push_back(jump);
+        Variant touched = jump;
+        touched.label = "the same, its lines read just before each block";
+        touched.touchInput = true;
+        v.push_back(touched);
+        Variant one{"one, its lines read just before each block", 1};
+        one.touchInput = true;
+        v.push_back(one);
     }
     else if (name == "evict")
     {
@@ -453,7 +481,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "usage: %s [--plugin PATH] [--program N] [--rounds R] [--blocks B] "
-                     "layout|input|evict|length|warm|stagger|count|compare|order\n",
+                     "layout|input|touch|evict|length|warm|stagger|count|compare|order\n",
                      argv[0]);
         return 2;
     }
