@@ -27,35 +27,33 @@ std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
     return std::isnan(scaled) ? 0 : std::numeric_limits<std::int32_t>::min();
 }
 
-// The hold phase and the held sample in locals: written back and read again, the phase (a relaxed atomic)
-// and a new sample would each pass through memory, the sample on its way to the output.
-float zunDegrade::step(float x) noexcept
+float zunDegrade::step(Run& run, float x) noexcept
 {
-    float phase = holdPhase + rate;
-    float held = heldSample;
+    float phase = run.phase + run.rate;
     if (phase >= 1.0f)
     {
-        held = x;
+        run.held = x;
         phase = phase - 1.0f;
     }
-    holdPhase = phase;
-    heldSample = held;
-    const std::int32_t s = toSampleInteger(held);
-    const std::int32_t c = errorCounter;
-    errorCounter = c - 1;
+    run.phase = phase;
+    const std::int32_t s = toSampleInteger(run.held);
+    const std::int32_t c = run.counter;
+    run.counter = c - 1;
     if (c == 0)
     {
-        errorWord = s;
-        errorCounter = errorPeriod;
+        run.word = s;
+        run.counter = run.period;
     }
-    const auto o = static_cast<std::int32_t>(static_cast<std::uint32_t>(errorWord | s) & keepMask);
-    lastOutput = static_cast<float>(static_cast<double>(o) * kToSample);
-    return lastOutput;
+    const auto o = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.word | s) & run.mask);
+    return static_cast<float>(static_cast<double>(o) * kToSample);
 }
 
 float zunDegrade::process(float x) noexcept
 {
-    return step(x);
+    Run run = beginRun();
+    lastOutput = step(run, x);
+    endRun(run);
+    return lastOutput;
 }
 
 void zunDegrade::setKnob(int knob, float value) noexcept
@@ -64,7 +62,8 @@ void zunDegrade::setKnob(int knob, float value) noexcept
     {
     case kEngineKnob1:
         rate = 1.0f - value * kRateRange;
-        holdPhase = 0.0f;
+        // After the rate, released: the call that takes the restart steps with the new rate.
+        restartsRequested.store(restartsRequested.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         break;
     case kEngineKnob2: {
         if (value == 0.0f)
@@ -85,10 +84,64 @@ void zunDegrade::setKnob(int knob, float value) noexcept
     }
 }
 
+// At rate 1 every sample is taken: x is its own held sample, so the samples share no chain but the error
+// counter's, and they go four per vector step, each lane performing the scalar step's operations.
+bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
+{
+    const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(samples), _mm_set1_ps(kToInteger));
+    // Magnitudes of 2^31 and more, and not-a-number, take the scalar conversion's saturation.
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), scaled);
+    if (_mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(kIntegerLimit))) != 0) [[unlikely]]
+        return false;
+    const __m128i s = _mm_cvttps_epi32(scaled);
+    __m128i words;
+    constexpr std::uint32_t kLanes = 4;
+    if (static_cast<std::uint32_t>(run.counter) >= kLanes) // no refresh among the four (nor below 0)
+    {
+        words = _mm_set1_epi32(run.word);
+        run.counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.counter) - kLanes);
+    }
+    else if (run.counter == 0 && run.period == 0) // a refresh at every sample: each ORs itself
+    {
+        words = _mm_setzero_si128();
+        run.word = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    else
+        return false;
+    const __m128i o = _mm_and_si128(_mm_or_si128(words, s), _mm_set1_epi32(static_cast<std::int32_t>(run.mask)));
+    const __m128d toSample = _mm_set1_pd(kToSample);
+    const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), toSample));
+    const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(o, o)), toSample));
+    _mm_storeu_ps(samples, _mm_movelh_ps(low, high));
+    return true;
+}
+
+// The run's state and settings in locals, read once and written back once: a knob change from another
+// thread is taken at the next run (the frame's runs end at every control tick).
 void zunDegrade::processBlock(float* samples, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        samples[i] = step(samples[i]);
+    if (count <= 0) return;
+    Run run = beginRun();
+    int i = 0;
+    // A phase in 0 … 1 plus 1 reaches 1, and the phase after it is a fixed point of the step (the sum is
+    // exact from then on): at rate 1 every sample of the run is taken, the phase set by its first step.
+    if (run.rate == 1.0f && run.phase >= 0.0f && run.phase <= 1.0f)
+    {
+        const float lastInput = samples[count - 1];
+        run.phase = (run.phase + 1.0f) - 1.0f;
+        for (; i + 4 <= count; i += 4)
+            if (!stepFourTakingAll(run, samples + i))
+                for (int k = i; k < i + 4; ++k)
+                    samples[k] = step(run, samples[k]);
+        for (; i < count; ++i)
+            samples[i] = step(run, samples[i]);
+        run.held = lastInput;
+    }
+    else
+        for (; i < count; ++i)
+            samples[i] = step(run, samples[i]);
+    lastOutput = samples[count - 1];
+    endRun(run);
 }
 
 // Both samples in one vector step: the held samples, their integers, the error words and the masks in
