@@ -15,6 +15,7 @@ constexpr float kMostErrorPeriod = 100.0f;
 constexpr std::uint32_t kShiftCountMask = 31;      // shift counts are taken modulo 32
 constexpr float kIntegerLimit = 2147483648.0f;     // 2^31
 constexpr int kPairLanes = 0b11;                   // the sign bits of lanes 0 and 1
+constexpr int kFourLanes = 4;                      // samples per vector step
 } // namespace
 
 std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
@@ -50,7 +51,8 @@ float zunDegrade::step(Run& run, float x) noexcept
 
 float zunDegrade::process(float x) noexcept
 {
-    Run run = beginRun();
+    takeRestart();
+    Run run = beginRun(rate);
     lastOutput = step(run, x);
     endRun(run);
     return lastOutput;
@@ -95,7 +97,7 @@ bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
         return false;
     const __m128i s = _mm_cvttps_epi32(scaled);
     __m128i words;
-    constexpr std::uint32_t kLanes = 4;
+    constexpr auto kLanes = static_cast<std::uint32_t>(kFourLanes);
     if (static_cast<std::uint32_t>(run.counter) >= kLanes) // no refresh among the four (nor below 0)
     {
         words = _mm_set1_epi32(run.word);
@@ -121,25 +123,32 @@ bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
 void zunDegrade::processBlock(float* samples, int count) noexcept
 {
     if (count <= 0) return;
-    Run run = beginRun();
-    int i = 0;
+    takeRestart();
+    const float runRate = rate;
     // A phase in 0 … 1 plus 1 reaches 1, and the phase after it is a fixed point of the step (the sum is
-    // exact from then on): at rate 1 every sample of the run is taken, the phase set by its first step.
-    if (run.rate == 1.0f && run.phase >= 0.0f && run.phase <= 1.0f)
-    {
-        const float lastInput = samples[count - 1];
-        run.phase = (run.phase + 1.0f) - 1.0f;
-        for (; i + 4 <= count; i += 4)
-            if (!stepFourTakingAll(run, samples + i))
-                for (int k = i; k < i + 4; ++k)
-                    samples[k] = step(run, samples[k]);
-        for (; i < count; ++i)
-            samples[i] = step(run, samples[i]);
-        run.held = lastInput;
-    }
-    else
-        for (; i < count; ++i)
-            samples[i] = step(run, samples[i]);
+    // exact from then on): at rate 1 every sample of the run is taken.
+    if (count >= kFourLanes && runRate == 1.0f && holdPhase >= 0.0f && holdPhase <= 1.0f)
+        return processTakingAll(samples, count);
+    Run run = beginRun(runRate);
+    for (int i = 0; i < count; ++i)
+        samples[i] = step(run, samples[i]);
+    lastOutput = samples[count - 1];
+    endRun(run);
+}
+
+void zunDegrade::processTakingAll(float* samples, int count) noexcept
+{
+    Run run = beginRun(1.0f);
+    const float lastInput = samples[count - 1];
+    run.phase = (run.phase + 1.0f) - 1.0f; // the first step's; the others leave it
+    int i = 0;
+    for (; i + kFourLanes <= count; i += kFourLanes)
+        if (!stepFourTakingAll(run, samples + i))
+            for (int k = i; k < i + kFourLanes; ++k)
+                samples[k] = step(run, samples[k]);
+    for (; i < count; ++i)
+        samples[i] = step(run, samples[i]);
+    run.held = lastInput;
     lastOutput = samples[count - 1];
     endRun(run);
 }

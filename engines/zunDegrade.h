@@ -49,11 +49,10 @@ private:
         std::uint32_t mask;
     };
 
-    /// The state and the settings, read once; the settings are those of the call's start.
-    [[gnu::always_inline]] Run beginRun() noexcept
+    /// The state and the settings, read once, the rate by the caller (which chose the loop by it).
+    [[gnu::always_inline]] Run beginRun(float runRate) const noexcept
     {
-        takeRestart();
-        return {holdPhase, heldSample, errorCounter, errorWord, rate, errorPeriod, keepMask};
+        return {holdPhase, heldSample, errorCounter, errorWord, runRate, errorPeriod, keepMask};
     }
     [[gnu::always_inline]] void endRun(const Run& run) noexcept
     {
@@ -72,6 +71,9 @@ private:
     }
     /// process on a run's state, for the block form to inline.
     [[gnu::always_inline]] static inline float step(Run& run, float x) noexcept;
+    /// processBlock at rate 1, for runs of four samples and more: out of line, so that the short runs of
+    /// small host blocks keep a small function.
+    [[gnu::noinline]] void processTakingAll(float* samples, int count) noexcept;
     /// Four samples of a run whose rate is 1 (every sample is taken) in one vector step, false (and the
     /// run untouched) when an error word refresh or a huge input falls among them.
     [[gnu::always_inline]] static inline bool stepFourTakingAll(Run& run, float* samples) noexcept;
