@@ -130,9 +130,13 @@ void zunDegrade::processBlock(float* samples, int count) noexcept
     if (count >= kFourLanes && runRate == 1.0f && holdPhase >= 0.0f && holdPhase <= 1.0f)
         return processTakingAll(samples, count);
     Run run = beginRun(runRate);
+    float y = 0.0f;
     for (int i = 0; i < count; ++i)
-        samples[i] = step(run, samples[i]);
-    lastOutput = samples[count - 1];
+    {
+        y = step(run, samples[i]);
+        samples[i] = y;
+    }
+    lastOutput = y;
     endRun(run);
 }
 
@@ -161,6 +165,11 @@ __m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
     if (!isA<zunDegrade>(right)) return processApart(right, samples);
     auto& other = static_cast<zunDegrade&>(right);
+    if (restartRequested() | other.restartRequested()) [[unlikely]]
+    {
+        takeRestart();
+        other.takeRestart();
+    }
     const bool newLeft = takesNewSample();
     const bool newRight = other.takesNewSample();
     __m128 held = samples;

@@ -69,6 +69,11 @@ private:
         restartsTaken = requested;
         holdPhase = 0.0f;
     }
+    /// Whether knob 1 asked for a restart since the last call.
+    [[gnu::always_inline]] bool restartRequested() const noexcept
+    {
+        return restartsRequested.load(std::memory_order_acquire) != restartsTaken;
+    }
     /// process on a run's state, for the block form to inline.
     [[gnu::always_inline]] static inline float step(Run& run, float x) noexcept;
     /// processBlock at rate 1, for runs of four samples and more: out of line, so that the short runs of
@@ -80,7 +85,6 @@ private:
     /// The pair form's hold step: advances the phase; true when this sample is taken and held.
     [[gnu::always_inline]] bool takesNewSample() noexcept
     {
-        takeRestart();
         float phase = holdPhase + rate;
         const bool taken = phase >= 1.0f;
         if (taken) phase = phase - 1.0f;
