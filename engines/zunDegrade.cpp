@@ -165,7 +165,7 @@ __m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
     if (!isA<zunDegrade>(right)) return processApart(right, samples);
     auto& other = static_cast<zunDegrade&>(right);
-    if (restartRequested() | other.restartRequested()) [[unlikely]]
+    if ((pendingRestarts() | other.pendingRestarts()) != 0) [[unlikely]]
     {
         takeRestart();
         other.takeRestart();

@@ -69,10 +69,10 @@ private:
         restartsTaken = requested;
         holdPhase = 0.0f;
     }
-    /// Whether knob 1 asked for a restart since the last call.
-    [[gnu::always_inline]] bool restartRequested() const noexcept
+    /// Nonzero when knob 1 asked for a restart since the last call.
+    [[gnu::always_inline]] std::uint32_t pendingRestarts() const noexcept
     {
-        return restartsRequested.load(std::memory_order_acquire) != restartsTaken;
+        return restartsRequested.load(std::memory_order_acquire) - restartsTaken;
     }
     /// process on a run's state, for the block form to inline.
     [[gnu::always_inline]] static inline float step(Run& run, float x) noexcept;
