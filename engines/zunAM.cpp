@@ -21,13 +21,16 @@ void zunAM::setSampleRate(float rateHz) noexcept
     oscillator.retune(inverseSampleRate);
 }
 
+float zunAM::clip(float a, float upper, float lower) noexcept
+{
+    if (a > upper) return upper;
+    if (a < lower) return lower;
+    return a;
+}
+
 float zunAM::modulator() noexcept
 {
-    float a = shapeGain * oscillator.tick();
-    if (a > upperLimit)
-        a = upperLimit;
-    else if (a < lowerLimit)
-        a = lowerLimit;
+    const float a = clip(shapeGain * oscillator.tick(), upperLimit, lowerLimit);
     lastModulator = a;
     return a;
 }
@@ -69,20 +72,41 @@ void zunAM::setKnob(int knob, float value) noexcept
 // the next block.
 void zunAM::processBlock(float* samples, int count) noexcept
 {
+    if (count >= kFourLanes) return processFours(samples, count);
     if (count <= 0) return;
     const float gain = shapeGain;
+    const float upper = upperLimit, lower = lowerLimit;
     const double depth = static_cast<double>(amount);
     const float increment = oscillator.increment;
-    const float upper = upperLimit, lower = lowerLimit;
     float phase = oscillator.phase;
     const float* const modulatorTable = oscillator.entries();
     float modulatorIn = 0.0f, a = 0.0f;
-    int i = 0;
-    // Four samples per step: the ticks one after the other (the phase's chain), then the shaping, the
-    // clip (by masks, so the modulator never steers a branch) and the arithmetic of the four in vector
-    // lanes, each lane performing the scalar step's operations.
+    for (int i = 0; i < count; ++i)
+    {
+        modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
+        a = clip(gain * modulatorIn, upper, lower);
+        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(samples[i]));
+    }
+    oscillator.phase = phase;
+    oscillator.lastOutput = modulatorIn;
+    lastModulator = a;
+}
+
+// Four samples per step: the ticks one after the other (the phase's chain), then the shaping, the clip
+// (by masks, so the modulator never steers a branch) and the arithmetic of the four in vector lanes, each
+// lane performing the scalar step's operations; a last group of fewer than four one sample at a time.
+void zunAM::processFours(float* samples, int count) noexcept
+{
+    const float gain = shapeGain;
+    const double depth = static_cast<double>(amount);
+    const float increment = oscillator.increment;
+    float phase = oscillator.phase;
+    const float* const modulatorTable = oscillator.entries();
+    float modulatorIn = 0.0f, a = 0.0f;
+    const float upper = upperLimit, lower = lowerLimit;
     const __m128 gainLanes = _mm_set1_ps(gain), upperLanes = _mm_set1_ps(upper), lowerLanes = _mm_set1_ps(lower);
     const __m128d depthLanes = _mm_set1_pd(depth), dryLanes = _mm_set1_pd(1.0 - depth);
+    int i = 0;
     for (; i + kFourLanes <= count; i += kFourLanes)
     {
         const float m0 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
@@ -106,11 +130,7 @@ void zunAM::processBlock(float* samples, int count) noexcept
     for (; i < count; ++i)
     {
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
-        a = gain * modulatorIn;
-        if (a > upper)
-            a = upper;
-        else if (a < lower)
-            a = lower;
+        a = clip(gain * modulatorIn, upper, lower);
         samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(samples[i]));
     }
     oscillator.phase = phase;
