@@ -39,6 +39,35 @@ void engineProcess(benchmark::State& state)
     state.counters["per_sample"] = benchmark::Counter(
         static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// The frame's form: processBlock over runs of one control tick (32 samples), each knob at the range's
+// 1 / 100 (knob 1 at 0 gives "Degrade" its rate 1, knob 3 at 1 its longest error period) or at 0.35.
+void engineProcessBlock(benchmark::State& state)
+{
+    constexpr int kRunSamples = 32;
+    const int typeId = static_cast<int>(state.range(0));
+    const float knobs[2][3] = {{0.0f, 0.0f, 1.0f}, {0.35f, 0.55f, 0.2f}};
+    const auto& setting = knobs[state.range(1)];
+    auto owned = zunMakeEngine(typeId);
+    zunDistortEngine* engine = owned.get();
+    for (int knob = 0; knob < 3; ++knob)
+        engine->setKnob(knob, setting[knob]);
+    const auto input = bandSignal();
+    std::array<float, kBlockSamples> samples{};
+    for (auto _ : state)
+    {
+        samples = input;
+        benchmark::DoNotOptimize(engine);
+        for (int n = 0; n < kBlockSamples; n += kRunSamples)
+            engine->processBlock(samples.data() + n, kRunSamples);
+        benchmark::DoNotOptimize(samples.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(zunEngineType(typeId).name);
+    state.counters["per_sample"] = benchmark::Counter(
+        static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
 BENCHMARK(engineProcess)->DenseRange(0, kNumEngineTypes - 1);
+BENCHMARK(engineProcessBlock)->ArgsProduct({benchmark::CreateDenseRange(0, kNumEngineTypes - 1, 1), {0, 1}});

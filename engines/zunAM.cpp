@@ -7,6 +7,7 @@ namespace
 constexpr double kFrequencyRangeHz = 800.0;
 constexpr double kLowestFrequencyHz = 40.0;
 constexpr double kShapeRange = 2.0;
+constexpr int kFourLanes = 4; // samples per vector step
 } // namespace
 
 zunAM::zunAM() noexcept
@@ -20,13 +21,16 @@ void zunAM::setSampleRate(float rateHz) noexcept
     oscillator.retune(inverseSampleRate);
 }
 
+float zunAM::clip(float a, float upper, float lower) noexcept
+{
+    if (a > upper) return upper;
+    if (a < lower) return lower;
+    return a;
+}
+
 float zunAM::modulator() noexcept
 {
-    float a = shapeGain * oscillator.tick();
-    if (a > upperLimit)
-        a = upperLimit;
-    else if (a < lowerLimit)
-        a = lowerLimit;
+    const float a = clip(shapeGain * oscillator.tick(), upperLimit, lowerLimit);
     lastModulator = a;
     return a;
 }
@@ -68,22 +72,65 @@ void zunAM::setKnob(int knob, float value) noexcept
 // the next block.
 void zunAM::processBlock(float* samples, int count) noexcept
 {
+    if (count >= kFourLanes) return processFours(samples, count);
     if (count <= 0) return;
     const float gain = shapeGain;
+    const float upper = upperLimit, lower = lowerLimit;
     const double depth = static_cast<double>(amount);
     const float increment = oscillator.increment;
-    const float upper = upperLimit, lower = lowerLimit;
     float phase = oscillator.phase;
     const float* const modulatorTable = oscillator.entries();
     float modulatorIn = 0.0f, a = 0.0f;
     for (int i = 0; i < count; ++i)
     {
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
-        a = gain * modulatorIn;
-        if (a > upper)
-            a = upper;
-        else if (a < lower)
-            a = lower;
+        a = clip(gain * modulatorIn, upper, lower);
+        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(samples[i]));
+    }
+    oscillator.phase = phase;
+    oscillator.lastOutput = modulatorIn;
+    lastModulator = a;
+}
+
+// Four samples per step: the ticks one after the other (the phase's chain), then the shaping, the clip
+// (by masks, so the modulator never steers a branch) and the arithmetic of the four in vector lanes, each
+// lane performing the scalar step's operations; a last group of fewer than four one sample at a time.
+void zunAM::processFours(float* samples, int count) noexcept
+{
+    const float gain = shapeGain;
+    const double depth = static_cast<double>(amount);
+    const float increment = oscillator.increment;
+    float phase = oscillator.phase;
+    const float* const modulatorTable = oscillator.entries();
+    float modulatorIn = 0.0f, a = 0.0f;
+    const float upper = upperLimit, lower = lowerLimit;
+    const __m128 gainLanes = _mm_set1_ps(gain), upperLanes = _mm_set1_ps(upper), lowerLanes = _mm_set1_ps(lower);
+    const __m128d depthLanes = _mm_set1_pd(depth), dryLanes = _mm_set1_pd(1.0 - depth);
+    int i = 0;
+    for (; i + kFourLanes <= count; i += kFourLanes)
+    {
+        const float m0 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
+        const float m1 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
+        const float m2 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
+        modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
+        const __m128 shaped = _mm_mul_ps(gainLanes, _mm_setr_ps(m0, m1, m2, modulatorIn));
+        const __m128 above = _mm_cmpgt_ps(shaped, upperLanes), below = _mm_cmplt_ps(shaped, lowerLanes);
+        const __m128 within = _mm_or_ps(_mm_and_ps(below, lowerLanes), _mm_andnot_ps(below, shaped));
+        const __m128 clipped = _mm_or_ps(_mm_and_ps(above, upperLanes), _mm_andnot_ps(above, within));
+        const __m128 x = _mm_loadu_ps(samples + i);
+        const auto scaled = [&](__m128 modulators, __m128 inputs)
+        {
+            const __m128d scale = _mm_add_pd(_mm_mul_pd(depthLanes, _mm_cvtps_pd(modulators)), dryLanes);
+            return _mm_cvtpd_ps(_mm_mul_pd(scale, _mm_cvtps_pd(inputs)));
+        };
+        _mm_storeu_ps(samples + i, _mm_movelh_ps(scaled(clipped, x), scaled(_mm_movehl_ps(clipped, clipped),
+                                                                              _mm_movehl_ps(x, x))));
+        a = _mm_cvtss_f32(_mm_shuffle_ps(clipped, clipped, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    for (; i < count; ++i)
+    {
+        modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
+        a = clip(gain * modulatorIn, upper, lower);
         samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(samples[i]));
     }
     oscillator.phase = phase;

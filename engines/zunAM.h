@@ -32,6 +32,11 @@ public:
 private:
     /// process itself, for the block and pair forms to inline.
     [[gnu::always_inline]] inline float step(float x) noexcept;
+    /// The shaped modulator limited to lower … upper limit.
+    [[gnu::always_inline]] static inline float clip(float a, float upper, float lower) noexcept;
+    /// processBlock for runs of four samples and more: out of line, so that the short runs of small host
+    /// blocks keep a small function.
+    [[gnu::noinline]] void processFours(float* samples, int count) noexcept;
     /// step's oscillator tick, shaped and clipped; kept as the last modulator.
     [[gnu::always_inline]] inline float modulator() noexcept;
 

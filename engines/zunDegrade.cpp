@@ -15,6 +15,7 @@ constexpr float kMostErrorPeriod = 100.0f;
 constexpr std::uint32_t kShiftCountMask = 31;      // shift counts are taken modulo 32
 constexpr float kIntegerLimit = 2147483648.0f;     // 2^31
 constexpr int kPairLanes = 0b11;                   // the sign bits of lanes 0 and 1
+constexpr int kFourLanes = 4;                      // samples per vector step
 } // namespace
 
 std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
@@ -27,35 +28,34 @@ std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
     return std::isnan(scaled) ? 0 : std::numeric_limits<std::int32_t>::min();
 }
 
-// The hold phase and the held sample in locals: written back and read again, the phase (a relaxed atomic)
-// and a new sample would each pass through memory, the sample on its way to the output.
-float zunDegrade::step(float x) noexcept
+float zunDegrade::step(Run& run, float x) noexcept
 {
-    float phase = holdPhase + rate;
-    float held = heldSample;
+    float phase = run.phase + run.rate;
     if (phase >= 1.0f)
     {
-        held = x;
+        run.held = x;
         phase = phase - 1.0f;
     }
-    holdPhase = phase;
-    heldSample = held;
-    const std::int32_t s = toSampleInteger(held);
-    const std::int32_t c = errorCounter;
-    errorCounter = c - 1;
+    run.phase = phase;
+    const std::int32_t s = toSampleInteger(run.held);
+    const std::int32_t c = run.counter;
+    run.counter = c - 1;
     if (c == 0)
     {
-        errorWord = s;
-        errorCounter = errorPeriod;
+        run.word = s;
+        run.counter = run.period;
     }
-    const auto o = static_cast<std::int32_t>(static_cast<std::uint32_t>(errorWord | s) & keepMask);
-    lastOutput = static_cast<float>(static_cast<double>(o) * kToSample);
-    return lastOutput;
+    const auto o = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.word | s) & run.mask);
+    return static_cast<float>(static_cast<double>(o) * kToSample);
 }
 
 float zunDegrade::process(float x) noexcept
 {
-    return step(x);
+    takeRestart();
+    Run run = beginRun(rate);
+    lastOutput = step(run, x);
+    endRun(run);
+    return lastOutput;
 }
 
 void zunDegrade::setKnob(int knob, float value) noexcept
@@ -64,7 +64,8 @@ void zunDegrade::setKnob(int knob, float value) noexcept
     {
     case kEngineKnob1:
         rate = 1.0f - value * kRateRange;
-        holdPhase = 0.0f;
+        // After the rate, released: the call that takes the restart steps with the new rate.
+        restartsRequested.store(restartsRequested.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         break;
     case kEngineKnob2: {
         if (value == 0.0f)
@@ -85,10 +86,75 @@ void zunDegrade::setKnob(int knob, float value) noexcept
     }
 }
 
+// At rate 1 every sample is taken: x is its own held sample, so the samples share no chain but the error
+// counter's, and they go four per vector step, each lane performing the scalar step's operations.
+bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
+{
+    const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(samples), _mm_set1_ps(kToInteger));
+    // Magnitudes of 2^31 and more, and not-a-number, take the scalar conversion's saturation.
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), scaled);
+    if (_mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(kIntegerLimit))) != 0) [[unlikely]]
+        return false;
+    const __m128i s = _mm_cvttps_epi32(scaled);
+    __m128i words;
+    constexpr auto kLanes = static_cast<std::uint32_t>(kFourLanes);
+    if (static_cast<std::uint32_t>(run.counter) >= kLanes) // no refresh among the four (nor below 0)
+    {
+        words = _mm_set1_epi32(run.word);
+        run.counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.counter) - kLanes);
+    }
+    else if (run.counter == 0 && run.period == 0) // a refresh at every sample: each ORs itself
+    {
+        words = _mm_setzero_si128();
+        run.word = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    else
+        return false;
+    const __m128i o = _mm_and_si128(_mm_or_si128(words, s), _mm_set1_epi32(static_cast<std::int32_t>(run.mask)));
+    const __m128d toSample = _mm_set1_pd(kToSample);
+    const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), toSample));
+    const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(o, o)), toSample));
+    _mm_storeu_ps(samples, _mm_movelh_ps(low, high));
+    return true;
+}
+
+// The run's state and settings in locals, read once and written back once: a knob change from another
+// thread is taken at the next run (the frame's runs end at every control tick).
 void zunDegrade::processBlock(float* samples, int count) noexcept
 {
+    if (count <= 0) return;
+    takeRestart();
+    const float runRate = rate;
+    // A phase in 0 … 1 plus 1 reaches 1, and the phase after it is a fixed point of the step (the sum is
+    // exact from then on): at rate 1 every sample of the run is taken.
+    if (count >= kFourLanes && runRate == 1.0f && holdPhase >= 0.0f && holdPhase <= 1.0f)
+        return processTakingAll(samples, count);
+    Run run = beginRun(runRate);
+    float y = 0.0f;
     for (int i = 0; i < count; ++i)
-        samples[i] = step(samples[i]);
+    {
+        y = step(run, samples[i]);
+        samples[i] = y;
+    }
+    lastOutput = y;
+    endRun(run);
+}
+
+void zunDegrade::processTakingAll(float* samples, int count) noexcept
+{
+    Run run = beginRun(1.0f);
+    const float lastInput = samples[count - 1];
+    run.phase = (run.phase + 1.0f) - 1.0f; // the first step's; the others leave it
+    int i = 0;
+    for (; i + kFourLanes <= count; i += kFourLanes)
+        if (!stepFourTakingAll(run, samples + i))
+            for (int k = i; k < i + kFourLanes; ++k)
+                samples[k] = step(run, samples[k]);
+    for (; i < count; ++i)
+        samples[i] = step(run, samples[i]);
+    run.held = lastInput;
+    lastOutput = samples[count - 1];
+    endRun(run);
 }
 
 // Both samples in one vector step: the held samples, their integers, the error words and the masks in
@@ -99,6 +165,11 @@ __m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
     if (!isA<zunDegrade>(right)) return processApart(right, samples);
     auto& other = static_cast<zunDegrade&>(right);
+    if ((pendingRestarts() | other.pendingRestarts()) != 0) [[unlikely]]
+    {
+        takeRestart();
+        other.takeRestart();
+    }
     const bool newLeft = takesNewSample();
     const bool newRight = other.takesNewSample();
     __m128 held = samples;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -129,5 +130,33 @@ TEST_F(ZunAM, ConstructionIsASilentModulatorAndNoDepth)
     EXPECT_EQ(am.getShapeGain(), 1.0f);
     EXPECT_EQ(am.process(0.5f), 0.5f);
     EXPECT_EQ(am.getLastModulator(), 0.0f);
+}
+// A block ends where the same samples one at a time end: the last modulator, the oscillator's phase and
+// last output, for runs that end on a four-sample step and runs with a tail, the limits in play.
+TEST_F(ZunAM, ProcessBlockLeavesTheStateProcessLeaves)
+{
+    for (int count : {4, 7, 32, 33})
+    {
+        zunAM single, block;
+        for (zunAM* am : {&single, &block})
+        {
+            am->setKnob(kEngineKnob1, 0.8f);
+            am->setKnob(kEngineKnob2, 0.6f);
+            am->setKnob(kEngineKnob3, 0.7f); // shape gain 2.4: the sine runs into both limits
+        }
+        std::vector<float> samples(count);
+        for (int run = 0; run < 40; ++run)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                samples[i] = signal(run * count + i);
+                single.process(samples[i]);
+            }
+            block.processBlock(samples.data(), count);
+            ASSERT_EQ(block.getLastModulator(), single.getLastModulator()) << count << " " << run;
+            ASSERT_EQ(block.getOscillator().phase, single.getOscillator().phase) << count << " " << run;
+            ASSERT_EQ(block.getOscillator().lastOutput, single.getOscillator().lastOutput) << count << " " << run;
+        }
+    }
 }
 } // namespace

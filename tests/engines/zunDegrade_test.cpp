@@ -1,9 +1,14 @@
 #include "engines/zunDegrade.h"
 
+#include <atomic>
+#include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -62,15 +67,272 @@ TEST_F(ZunDegrade, RateKnobAtOneTakesANewInputAboutEveryHundredSamples)
     EXPECT_NEAR(static_cast<double>(takes[10] - takes[0]) / 10.0, 100.0, 0.2);
 }
 
-TEST_F(ZunDegrade, RateKnobRestartsTheHoldPhase)
+// The three ways the frame runs an engine: one sample per call, runs in place, and pairs of channels.
+enum class Form
 {
-    degrade.setKnob(kEngineKnob1, 1.0f);
-    for (int n = 1; n <= 60; ++n)
-        degrade.process(0.0f); // phase ≈ 0.6, nothing taken yet
-    degrade.setKnob(kEngineKnob1, 1.0f);
+    Process,
+    Block,
+    Pair
+};
+
+// Runs samples through one engine in the given form, in runs of up to runLength samples (the pair form
+// carries a second engine on the right, fed the negated input).
+class FormDriver
+{
+public:
+    FormDriver(Form form, int runLength) : form(form), runLength(runLength) {}
+
+    void setKnob(int knob, float value)
+    {
+        engine.setKnob(knob, value);
+        right.setKnob(knob, value);
+    }
+    std::vector<float> run(const std::vector<float>& input)
+    {
+        std::vector<float> output = input;
+        for (std::size_t done = 0; done < output.size();)
+        {
+            const int n = static_cast<int>(std::min<std::size_t>(runLength, output.size() - done));
+            for (int k = 0; k < n && form != Form::Block; ++k)
+            {
+                float& x = output[done + k];
+                if (form == Form::Process)
+                    x = engine.process(x);
+                else
+                {
+                    const __m128 y = engine.processPair(right, _mm_setr_ps(x, -x, 0.0f, 0.0f));
+                    rightOutput.push_back(_mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))));
+                    x = _mm_cvtss_f32(y);
+                }
+            }
+            if (form == Form::Block) engine.processBlock(output.data() + done, n);
+            done += n;
+        }
+        return output;
+    }
+
+    zunDegrade engine, right;
+    std::vector<float> rightOutput;
+
+private:
+    Form form;
+    int runLength;
+};
+
+struct FormCase
+{
+    Form form;
+    int runLength;
+};
+
+class ZunDegradeRestart : public ::testing::TestWithParam<FormCase>
+{
+};
+
+// Knob 1 restarts the hold phase once, however many runs follow: at rate 0.01, 60 samples leave the
+// phase at about 0.6; after the restart nothing is taken for 100 samples, then the 101st is.
+TEST_P(ZunDegradeRestart, RateKnobRestartsTheHoldPhaseOnceForTheRunsThatFollow)
+{
+    FormDriver driver(GetParam().form, GetParam().runLength);
+    driver.setKnob(kEngineKnob2, 0.0f);
+    driver.setKnob(kEngineKnob3, 0.0f);
+    driver.setKnob(kEngineKnob1, 1.0f);
+    for (float y : driver.run(std::vector<float>(60, 0.25f)))
+        ASSERT_EQ(y, 0.0f);
+    driver.setKnob(kEngineKnob1, 1.0f);
+    const std::vector<float> output = driver.run(std::vector<float>(150, 0.5f));
     for (int n = 1; n <= 100; ++n)
-        ASSERT_EQ(degrade.process(0.5f), 0.0f) << n;
-    EXPECT_EQ(degrade.process(0.5f), 0.5f); // 101 samples after the restart
+        ASSERT_EQ(output[n - 1], 0.0f) << n;
+    for (int n = 101; n <= 150; ++n)
+        ASSERT_EQ(output[n - 1], 0.5f) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ZunDegradeRestart,
+                         ::testing::Values(FormCase{Form::Process, 1}, FormCase{Form::Block, 1},
+                                           FormCase{Form::Block, 7}, FormCase{Form::Block, 32},
+                                           FormCase{Form::Pair, 1}));
+
+// The steps of "Degrade" written out plainly, with the knob mappings: what every form must give.
+class DegradeModel
+{
+public:
+    void setKnob(int knob, float value)
+    {
+        if (knob == kEngineKnob1)
+        {
+            rate = 1.0f - value * 0.99f;
+            phase = 0.0f;
+        }
+        else if (knob == kEngineKnob2)
+            shift = value == 0.0f ? 0 : static_cast<int>(24.0 - static_cast<double>(16.0f * (1.0f - value)));
+        else if (knob == kEngineKnob3)
+            period = static_cast<std::int32_t>(100.0f * value);
+    }
+    float process(float x)
+    {
+        phase = phase + rate;
+        if (phase >= 1.0f)
+        {
+            held = x;
+            phase = phase - 1.0f;
+        }
+        const std::int32_t s = zunDegrade::toSampleInteger(held);
+        if (counter-- == 0)
+        {
+            word = s;
+            counter = period;
+        }
+        const std::int32_t o = ((word | s) >> shift) * (std::int32_t{1} << shift);
+        return static_cast<float>(o * 1.1920928955e-07);
+    }
+
+private:
+    float rate = 1.0f, phase = 0.0f, held = 0.0f;
+    int shift = 0;
+    std::int32_t period = 100, counter = 1, word = 0;
+};
+
+// A script: knob changes between stretches of samples (knob -1: none).
+struct ScriptStep
+{
+    int knob;
+    float value;
+    int samples;
+};
+
+struct ScriptCase
+{
+    const char* name;
+    std::vector<ScriptStep> steps;
+};
+
+class ZunDegradeScript : public ::testing::TestWithParam<std::tuple<ScriptCase, FormCase>>
+{
+};
+
+// Every form gives the model's samples bit for bit through knob changes between runs: restarts, several
+// restarts at once, a restart with another rate, rate 1 with every error period the four-sample step
+// treats apart (100, a refresh at every sample, refreshes closer than four samples), a period changed
+// while the counter runs, and inputs too large for the integer conversion.
+TEST_P(ZunDegradeScript, EveryFormGivesTheModelsSamplesThroughKnobChanges)
+{
+    const auto& [script, form] = GetParam();
+    FormDriver driver(form.form, form.runLength);
+    DegradeModel model, rightModel;
+    int n = 0;
+    for (const ScriptStep& step : script.steps)
+    {
+        if (step.knob >= 0)
+        {
+            driver.setKnob(step.knob, step.value);
+            model.setKnob(step.knob, step.value);
+            rightModel.setKnob(step.knob, step.value);
+        }
+        std::vector<float> input(step.samples);
+        for (float& x : input)
+            x = ++n % 97 == 0 ? 300.0f * signal(n) : signal(n);
+        driver.rightOutput.clear();
+        const std::vector<float> output = driver.run(input);
+        for (std::size_t i = 0; i < input.size(); ++i)
+        {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(output[i]), std::bit_cast<std::uint32_t>(model.process(input[i])))
+                << script.name << " sample " << n - step.samples + static_cast<int>(i) + 1;
+            if (form.form == Form::Pair)
+            {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(driver.rightOutput[i]),
+                          std::bit_cast<std::uint32_t>(rightModel.process(-input[i])))
+                    << script.name << " right sample " << i;
+            }
+        }
+    }
+}
+
+const ScriptCase kScripts[] = {
+    {"restart between runs", {{kEngineKnob1, 1.0f, 60}, {kEngineKnob1, 1.0f, 150}, {kEngineKnob1, 1.0f, 250}}},
+    {"several restarts", {{kEngineKnob1, 0.9f, 45}, {kEngineKnob1, 0.9f, 0}, {kEngineKnob1, 0.9f, 0},
+                          {kEngineKnob1, 0.9f, 130}}},
+    {"restart and a different rate", {{kEngineKnob1, 1.0f, 37}, {kEngineKnob1, 0.5f, 80}, {kEngineKnob1, 0.0f, 41},
+                                      {kEngineKnob1, 0.35f, 90}, {kEngineKnob1, 0.0f, 33}}},
+    {"rate 1, error periods", {{kEngineKnob1, 0.0f, 0}, {kEngineKnob3, 1.0f, 300}, {kEngineKnob3, 0.0f, 50},
+                               {kEngineKnob3, 0.03f, 50}, {kEngineKnob3, 0.01f, 50}, {kEngineKnob2, 0.5f, 45},
+                               {kEngineKnob3, 0.2f, 100}}},
+    {"error period changed while counting", {{kEngineKnob1, 0.0f, 0}, {kEngineKnob3, 1.0f, 50},
+                                             {kEngineKnob3, 0.05f, 60}, {kEngineKnob3, 0.0f, 3},
+                                             {kEngineKnob3, 1.0f, 150}}},
+    {"fractional rate, bits and errors", {{kEngineKnob1, 0.35f, 0}, {kEngineKnob2, 0.55f, 0},
+                                          {kEngineKnob3, 0.2f, 300}, {kEngineKnob2, 1.0f, 64}}},
+};
+
+std::string scriptTestName(const ::testing::TestParamInfo<std::tuple<ScriptCase, FormCase>>& info)
+{
+    std::string name = std::get<0>(info.param).name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    const FormCase form = std::get<1>(info.param);
+    const char* forms[] = {"process", "block", "pair"};
+    return name + "_" + forms[static_cast<int>(form.form)] + std::to_string(form.runLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ZunDegradeScript,
+                         ::testing::Combine(::testing::ValuesIn(kScripts),
+                                            ::testing::Values(FormCase{Form::Process, 1}, FormCase{Form::Block, 5},
+                                                              FormCase{Form::Block, 32}, FormCase{Form::Pair, 1})),
+                         scriptTestName);
+
+// A restart requested from another thread in the middle of a run is never lost: it is taken at the start
+// of a run that begins after the request, and from there nothing is taken for 100 samples (rate 0.01) and
+// the 101st sample is. Were the run's write-back to overwrite it, the takes would go on on the old
+// schedule, which meets that pattern at a run boundary only by chance.
+TEST(ZunDegradeThreads, ARestartRequestedDuringARunIsTakenByALaterRun)
+{
+    constexpr int kRunSamples = 32, kRequests = 20, kRunsApart = 8;
+    zunDegrade degrade;
+    degrade.setKnob(kEngineKnob3, 0.0f); // the output is the held sample, truncated
+    degrade.setKnob(kEngineKnob1, 1.0f);
+    std::atomic<int> runsDone = 0;
+    std::atomic<bool> inRun = false, done = false;
+    std::vector<std::pair<int, int>> requestRuns; // runs done just before and just after each request
+    std::thread knobs(
+        [&]
+        {
+            for (int k = 0; k < kRequests; ++k)
+            {
+                const int next = runsDone + kRunsApart;
+                while (runsDone < next || !inRun) {}
+                const int before = runsDone;
+                degrade.setKnob(kEngineKnob1, 1.0f);
+                requestRuns.emplace_back(before, runsDone);
+            }
+            while (runsDone < requestRuns.back().second + kRunsApart) {}
+            done = true;
+        });
+    std::vector<float> output;
+    for (int run = 0; !done; ++run)
+    {
+        float samples[kRunSamples];
+        for (int i = 0; i < kRunSamples; ++i)
+            samples[i] = 0.001f * static_cast<float>(1 + (kRunSamples * run + i) % 900); // every take differs
+        inRun = true;
+        degrade.processBlock(samples, kRunSamples);
+        inRun = false;
+        output.insert(output.end(), samples, samples + kRunSamples);
+        runsDone = run + 1;
+    }
+    knobs.join();
+    const auto takenAt = [&](int i) { return output[i] != output[i - 1]; };
+    for (const auto& [before, after] : requestRuns)
+    {
+        bool restarted = false;
+        for (int run = std::max(before, 1); run <= after + 1 && !restarted; ++run)
+        {
+            const int start = kRunSamples * run;
+            bool quiet = true;
+            for (int i = start; i < start + 100; ++i)
+                quiet = quiet && !takenAt(i);
+            restarted = quiet && takenAt(start + 100);
+        }
+        EXPECT_TRUE(restarted) << "request between runs " << before << " and " << after;
+    }
 }
 
 struct BitsCase
