@@ -45,11 +45,22 @@ BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal)
         outputPointers.emplace_back();
         for (size_t c = 0; c < outputChannels; ++c)
             outputPointers.back().push_back(outputs.back().data() + c * block);
+        if (config.staggerFrames > 0) runSilence(*plugin, i * config.staggerFrames);
         plugins.push_back(std::move(plugin));
     }
     inputPointers.resize(plugins.size());
     for (size_t i = 0; i < plugins.size(); ++i)
         entries.push_back({plugins[i]->aeffect(), inputPointers[i].data(), outputPointers[i].data()});
+}
+
+void BenchSubject::runSilence(HostedPlugin& plugin, int frames)
+{
+    const auto block = static_cast<size_t>(config.blockFrames);
+    const std::vector<float> silence(block, 0.0f);
+    std::array<float*, kMaxInputs> in{};
+    in.fill(const_cast<float*>(silence.data()));
+    for (int left = frames; left > 0; left -= config.blockFrames)
+        plugin.processReplacing(in.data(), outputPointers.back().data(), std::min(left, config.blockFrames));
 }
 
 void BenchSubject::run(size_t start, size_t frames) noexcept

@@ -23,6 +23,10 @@ struct BenchSetup
     int blockFrames = 512;
     int instances = 1;
     bool mono = false; ///< input and output pin 1 reported unconnected: one channel in, one out
+    /// Instance i first runs i x this many frames of silence after resume, untimed: instances apart in
+    /// time, as tracks whose instances started at different moments (identical instances started
+    /// together run their oscillators in step). 0: all start together, as a song loaded at once.
+    int staggerFrames = 0;
 };
 
 class BenchSubject final
@@ -52,6 +56,9 @@ public:
     float lastOutput() const noexcept { return outputs.empty() ? 0.0f : outputs[0][0]; }
 
 private:
+    /// frames frames of silence through plugin, in blocks of the block size, into its outputs.
+    void runSilence(HostedPlugin& plugin, int frames);
+
     BenchSetup config;
     const BenchSignal& signal;
     std::string error;

@@ -7,7 +7,9 @@
 // only subjects of one run compare fairly.
 //
 //   ferrovox_host_bench [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] [--all-programs]
-//                       [--no-callgrind] [--compare PATH]
+//                       [--no-callgrind] [--compare PATH] [--stagger FRAMES]
+// --stagger FRAMES starts instance i of the multi-instance subjects i x FRAMES frames (of silence) ahead
+// of the first, as instances started at different moments; by default they start together.
 
 #include "BenchSignal.h"
 #include "BenchSubject.h"
@@ -72,6 +74,7 @@ struct Options
     bool allPrograms = false;
     bool callgrind = true;
     bool callgrindChild = false;
+    int staggerFrames = 0; // instance i of a multi-instance subject starts i x this many frames ahead
 };
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -96,11 +99,13 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.callgrind = false;
         else if (arg == "--callgrind-child")
             options.callgrindChild = true;
+        else if (arg == "--stagger" && hasValue)
+            options.staggerFrames = std::max(0, std::atoi(argv[++i]));
         else
         {
             std::fprintf(stderr,
                          "usage: %s [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] "
-                         "[--all-programs] [--no-callgrind] [--compare PATH]\n",
+                         "[--all-programs] [--no-callgrind] [--compare PATH] [--stagger FRAMES]\n",
                          argv[0]);
             return false;
         }
@@ -271,11 +276,13 @@ Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, in
         BenchSetup setup =
             ferrovoxSetup(options, init + " x " + std::to_string(instances) + " instances", initProgram);
         setup.instances = instances;
+        setup.staggerFrames = options.staggerFrames;
         s.initInstances[instances] = s.add(setup);
     }
     BenchSetup many =
         ferrovoxSetup(options, heavy + " x " + std::to_string(kManyInstances) + " instances", heavyProgram);
     many.instances = kManyInstances;
+    many.staggerFrames = options.staggerFrames;
     s.heavyInstances[kManyInstances] = s.add(many);
     BenchSetup mono = ferrovoxSetup(options, init + " mono", initProgram);
     mono.mono = true;
@@ -408,6 +415,9 @@ int main(int argc, char** argv)
                 "interleaved after one warm-up; thread CPU time per frame (a stereo frame, or a mono one for "
                 "the mono rows), summed over instances\n\n",
                 kSignalPeak, BenchSubject::kSampleRateHz, kSliceFrames, options.rounds);
+    if (options.staggerFrames > 0)
+        std::printf("Instances started apart: instance i of each multi-instance subject %d x i frames ahead\n\n",
+                    options.staggerFrames);
 
     const std::vector<std::string> names = programNames(options.pluginPath);
     const int initProgram = findProgram(options.pluginPath, kInitProgramName);
@@ -446,6 +456,11 @@ int main(int argc, char** argv)
                                               "--heavy",
                                               std::to_string(options.heavyProgram)};
         if (options.allPrograms) arguments.push_back("--all-programs");
+        if (options.staggerFrames > 0)
+        {
+            arguments.push_back("--stagger");
+            arguments.push_back(std::to_string(options.staggerFrames));
+        }
         if (!options.comparePath.empty())
         {
             arguments.push_back("--compare");
