@@ -16,6 +16,19 @@ constexpr std::uint32_t kShiftCountMask = 31;      // shift counts are taken mod
 constexpr float kIntegerLimit = 2147483648.0f;     // 2^31
 constexpr int kPairLanes = 0b11;                   // the sign bits of lanes 0 and 1
 constexpr int kFourLanes = 4;                      // samples per vector step
+
+// The pair form's constants in full vectors, read as memory operands. Set at load time, so the compiler
+// does not see their values: seeing them, g++ builds each broadcast from a scalar with two instructions
+// at every call.
+struct PairConstants
+{
+    __m128 toInteger;
+    __m128i lowestInteger;
+    __m128d toSample;
+};
+const PairConstants kPairConstants = {_mm_set1_ps(kToInteger),
+                                      _mm_set1_epi32(std::numeric_limits<std::int32_t>::min()),
+                                      _mm_set1_pd(kToSample)};
 } // namespace
 
 std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
@@ -178,11 +191,12 @@ __m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
     heldSample = leftLane(held);
     other.heldSample = rightLane(held);
 
-    const __m128 scaled = _mm_mul_ps(held, _mm_set1_ps(kToInteger));
-    __m128i s = _mm_cvttps_epi32(scaled);
-    // Magnitudes of 2^31 and more, and not-a-number, take the scalar conversion's saturation (rare).
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), scaled);
-    if ((_mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(kIntegerLimit))) & kPairLanes) != 0) [[unlikely]]
+    __m128i s = _mm_cvttps_epi32(_mm_mul_ps(held, kPairConstants.toInteger));
+    // The conversion gives the lowest integer for magnitudes of 2^31 and more and for not-a-number, which
+    // take the scalar conversion's saturation; so does -2^31 itself, which the scalar conversion also
+    // turns into the lowest integer (rare, all of them).
+    const __m128i lowest = _mm_cmpeq_epi32(s, kPairConstants.lowestInteger);
+    if ((_mm_movemask_ps(_mm_castsi128_ps(lowest)) & kPairLanes) != 0) [[unlikely]]
         s = _mm_setr_epi32(toSampleInteger(leftLane(held)), toSampleInteger(rightLane(held)), 0, 0);
 
     // A lane whose error word is refreshed now ORs its own integer into itself, which leaves it unchanged.
@@ -194,7 +208,7 @@ __m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
     if (refreshLeft) errorWord = _mm_cvtsi128_si32(s);
     if (refreshRight) other.errorWord = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, _MM_SHUFFLE(1, 1, 1, 1)));
     const __m128i o = _mm_and_si128(_mm_or_si128(words, s), masks);
-    const __m128 y = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), _mm_set1_pd(kToSample)));
+    const __m128 y = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), kPairConstants.toSample));
     lastOutput = leftLane(y);
     other.lastOutput = rightLane(y);
     return y;
