@@ -657,17 +657,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if ((active & (1u << band)) != 0) currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x, 1);
     };
 
-    // The mono form runs the right lanes along on the left input and takes them back afterwards.
-    kqsp_biquad_lanes saved[4];
-    kqsp_ladder_pair savedLadders;
-    if constexpr (!stereo)
+    // The mono form runs the right lanes along on the left input and takes their state back at each
+    // step, from the registers that held it for the step: a copy kept for the end of the call lived
+    // across the engine calls on the stack, and took it back with three operations per value.
+    const auto stepSplit = [](kqsp_biquad_lanes& lanes, __m128 x) __attribute__((always_inline))
     {
-        saved[0] = lowFirstLanes;
-        saved[1] = lowSecondLanes;
-        saved[2] = highFirstLanes;
-        saved[3] = highSecondLanes;
-        savedLadders = ladderLanes;
-    }
+        if constexpr (stereo) return lanes.process(x);
+        const kqsp_biquad_lanes before = lanes;
+        const __m128 y = lanes.process(x);
+        lanes.keepHalf<true>(before);
+        return y;
+    };
     takeNewLadderSettings();
     const double d = kqsp_filter_kq_moog::getSharedOffset();
     __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
@@ -681,9 +681,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         const float xLeft = limitInput(inLeft[i]) * inputGain;
         const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
         const __m128 split =
-            lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
-        const __m128 upperSplit =
-            highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
+            stepSplit(lowSecondLanes, stepSplit(lowFirstLanes, _mm_setr_ps(xLeft, xLeft, xRight, xRight)));
+        const __m128 upperSplit = stepSplit(
+            highSecondLanes, stepSplit(highFirstLanes, _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
         __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
         kqsp_compressor_ahead compressorAhead; // stereo, with engines
@@ -819,7 +819,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             }
             x = _mm_cvtps_pd(_mm_set1_ps(y));
         }
-        _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+        if constexpr (stereo)
+            _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+        else
+        {
+            const kqsp_ladder_pair before = ladderLanes;
+            _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+            ladderLanes.keepRight(before);
+        }
         if constexpr (stereo)
         {
             if ((series || gainAhead) && active != 0)
@@ -844,16 +851,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     }
     for (int channel = 0; channel < channels; ++channel)
         lastOutputs[channel].compressed = compressed[channel];
-    if constexpr (!stereo)
-    {
-        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
-        const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
-        lowFirstLanes.keep(saved[0], rightLanes);
-        lowSecondLanes.keep(saved[1], rightLanes);
-        highFirstLanes.keep(saved[2], rightLanes);
-        highSecondLanes.keep(saved[3], rightLanes);
-        ladderLanes.keepRight(savedLadders);
-    }
+    if constexpr (!stereo) kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
 }
 
 // Input level and both splits of both channels: the two channels' first-stage sections (high and low
