@@ -6,6 +6,7 @@
 #include "dsp/kqsp_compressor_mono_run.h"
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
+#include "engines/zunDegrade.h"
 #include "engines/zunEngineFactory.h"
 #include "engines/zunSineWarp.h"
 #include "params/zunParameterIds.h"
@@ -640,6 +641,15 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
+    // A "Degrade" pair's step inline: beside the call it is short, and the call would save and reload
+    // what lives across it.
+    const auto callPair = [](zunDistortEngine* left, zunDistortEngine* right, __m128 pair)
+                              __attribute__((always_inline))
+    {
+        if (zunDegrade::bothDegrade(*left, *right))
+            return static_cast<zunDegrade*>(left)->pairStep(static_cast<zunDegrade&>(*right), pair);
+        return left->processPair(*right, pair);
+    };
     const auto runPair = [&](int band, __m128 pair) __attribute__((always_inline))
     {
         if ((active & (1u << band)) == 0) return pair;
@@ -649,7 +659,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if constexpr (series)
             if (zunSineWarp::bothWarp(*left, *right))
                 return static_cast<zunSineWarp*>(left)->pairStep(static_cast<zunSineWarp&>(*right), pair);
-        return left->processPair(*right, pair);
+        return callPair(left, right, pair);
     };
     // Mono: a band's left engine on the sample, in place.
     const auto run = [&](int band, float& x)
@@ -733,7 +743,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     pair = static_cast<zunSineWarp*>(highLeft)->pairStep(static_cast<zunSineWarp&>(*highRight), pair);
                 }
                 else if (highActive)
-                    pair = highLeft->processPair(*highRight, pair);
+                    pair = callPair(highLeft, highRight, pair);
                 raise(midPeak, pair);
                 pair = runPair(kBandMid, pair);
                 raise(lowPeak, pair);
@@ -772,7 +782,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     mid = midLeft->processPair(*midRight, mid);
                 }
                 else if (midActive)
-                    mid = midLeft->processPair(*midRight, mid);
+                    mid = callPair(midLeft, midRight, mid);
                 else if (!gainAhead)
                     mid = runPair(kBandMid, mid);
                 const __m128 low = runPair(kBandLow, _mm_mul_ps(lowBand, _mm_set1_ps(lowGain)));
