@@ -726,7 +726,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 // the engines behind it. So both go in just before the ladders, unless the chain starts
                 // with a "Warp" pair: its sines take long enough for the envelope to be there, and the
                 // exponent goes in before them (the power still before the ladders, where it no longer
-                // stands in the sines' way). Before the split the work stood between one call's end and
+                // stands in the sines' way). A "Degrade" pair, inline, leaves the same room: the exponent
+                // goes in before its step too (measured: "Series - White Noise" -2 % at 1-frame blocks). Before the split the work stood between one call's end and
                 // the next call's split; without engines the chain is too short for it to pay.
                 const bool highActive = (active & (1u << kBandHigh)) != 0;
                 zunDistortEngine* highLeft = nullptr;
@@ -736,11 +737,18 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     highLeft = currentEngine[kBandHigh][0].load(std::memory_order_relaxed);
                     highRight = currentEngine[kBandHigh][1].load(std::memory_order_relaxed);
                 }
-                const bool prepareEarly = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
-                if (prepareEarly)
+                const bool warpFirst = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
+                const bool degradeFirst = highActive && !warpFirst && zunDegrade::bothDegrade(*highLeft, *highRight);
+                const bool prepareEarly = warpFirst || degradeFirst;
+                if (warpFirst)
                 {
                     compressorAhead.prepareExponent(compressor);
                     pair = static_cast<zunSineWarp*>(highLeft)->pairStep(static_cast<zunSineWarp&>(*highRight), pair);
+                }
+                else if (degradeFirst)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    pair = static_cast<zunDegrade*>(highLeft)->pairStep(static_cast<zunDegrade&>(*highRight), pair);
                 }
                 else if (highActive)
                     pair = callPair(highLeft, highRight, pair);
@@ -764,7 +772,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 // engines run side by side, so the gain's work waits for the window they leave: whole
                 // after the last engine, unless the mid band (the first to run) is a "Warp" pair, whose
                 // sines are long enough to hide the exponent of ten issued before them (the power still
-                // after the engines). The mid band's engines are loaded once, for the test and the call.
+                // after the engines), or a "Degrade" pair, whose inline step leaves the exponent room
+                // beside it ("Series - Error Prone" -4 to -6 % at 1-frame blocks). The mid band's engines
+                // are loaded once, for the tests and the call.
                 const bool midActive = gainAhead && (active & (1u << kBandMid)) != 0;
                 zunDistortEngine* midLeft = nullptr;
                 zunDistortEngine* midRight = nullptr;
@@ -773,13 +783,20 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     midLeft = currentEngine[kBandMid][0].load(std::memory_order_relaxed);
                     midRight = currentEngine[kBandMid][1].load(std::memory_order_relaxed);
                 }
-                const bool exponentEarly = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
+                const bool midWarp = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
+                const bool midDegrade = midActive && !midWarp && zunDegrade::bothDegrade(*midLeft, *midRight);
+                const bool exponentEarly = midWarp || midDegrade;
                 __m128 mid = _mm_mul_ps(midBand, _mm_set1_ps(midGain));
                 // Two calls, one per way: the way without the exponent carries nothing across its call.
-                if (exponentEarly)
+                if (midWarp)
                 {
                     compressorAhead.prepareExponent(compressor);
                     mid = midLeft->processPair(*midRight, mid);
+                }
+                else if (midDegrade)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    mid = static_cast<zunDegrade*>(midLeft)->pairStep(static_cast<zunDegrade&>(*midRight), mid);
                 }
                 else if (midActive)
                     mid = callPair(midLeft, midRight, mid);
