@@ -14,9 +14,12 @@ constexpr float kBitsRange = 16.0f;                // knob 2 from 0+ … 1 clear
 constexpr float kMostErrorPeriod = 100.0f;
 constexpr std::uint32_t kShiftCountMask = 31;      // shift counts are taken modulo 32
 constexpr float kIntegerLimit = 2147483648.0f;     // 2^31
-constexpr int kPairLanes = 0b11;                   // the sign bits of lanes 0 and 1
 constexpr int kFourLanes = 4;                      // samples per vector step
+
 } // namespace
+
+const zunDegrade::PairConstants zunDegrade::kPairConstants = {
+    _mm_set1_ps(kToInteger), _mm_set1_epi32(std::numeric_limits<std::int32_t>::min()), _mm_set1_pd(kToSample)};
 
 std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
 {
@@ -157,45 +160,19 @@ void zunDegrade::processTakingAll(float* samples, int count) noexcept
     endRun(run);
 }
 
-// Both samples in one vector step: the held samples, their integers, the error words and the masks in
-// lanes 0 and 1. The sample stays in a vector register on its way through (the scalar step passes it
-// through an integer register and back); the hold phases and error counters are scalar steps beside it,
-// off the sample's chain, and each lane performs the scalar step's operations, so the floats are the same.
 __m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
     if (!isA<zunDegrade>(right)) return processApart(right, samples);
-    auto& other = static_cast<zunDegrade&>(right);
-    if ((pendingRestarts() | other.pendingRestarts()) != 0) [[unlikely]]
-    {
-        takeRestart();
-        other.takeRestart();
-    }
-    const bool newLeft = takesNewSample();
-    const bool newRight = other.takesNewSample();
-    __m128 held = samples;
-    if (!(newLeft && newRight))
-        held = pairSamples(newLeft ? leftLane(samples) : heldSample, newRight ? rightLane(samples) : other.heldSample);
-    heldSample = leftLane(held);
-    other.heldSample = rightLane(held);
+    return pairStep(static_cast<zunDegrade&>(right), samples);
+}
 
-    const __m128 scaled = _mm_mul_ps(held, _mm_set1_ps(kToInteger));
-    __m128i s = _mm_cvttps_epi32(scaled);
-    // Magnitudes of 2^31 and more, and not-a-number, take the scalar conversion's saturation (rare).
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), scaled);
-    if ((_mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(kIntegerLimit))) & kPairLanes) != 0) [[unlikely]]
-        s = _mm_setr_epi32(toSampleInteger(leftLane(held)), toSampleInteger(rightLane(held)), 0, 0);
+void zunDegrade::takeRestarts(zunDegrade& other) noexcept
+{
+    takeRestart();
+    other.takeRestart();
+}
 
-    // A lane whose error word is refreshed now ORs its own integer into itself, which leaves it unchanged.
-    const bool refreshLeft = refreshesErrorWord();
-    const bool refreshRight = other.refreshesErrorWord();
-    const __m128i words = _mm_setr_epi32(refreshLeft ? 0 : errorWord, refreshRight ? 0 : other.errorWord, 0, 0);
-    const __m128i masks = _mm_setr_epi32(static_cast<std::int32_t>(keepMask.load()),
-                                         static_cast<std::int32_t>(other.keepMask.load()), 0, 0);
-    if (refreshLeft) errorWord = _mm_cvtsi128_si32(s);
-    if (refreshRight) other.errorWord = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m128i o = _mm_and_si128(_mm_or_si128(words, s), masks);
-    const __m128 y = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), _mm_set1_pd(kToSample)));
-    lastOutput = leftLane(y);
-    other.lastOutput = rightLane(y);
-    return y;
+__m128i zunDegrade::saturatedPair(__m128 held) noexcept
+{
+    return _mm_setr_epi32(toSampleInteger(leftLane(held)), toSampleInteger(rightLane(held)), 0, 0);
 }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <emmintrin.h>
 
 class zunDegrade final : public zunDistortEngine
 {
@@ -22,6 +23,14 @@ public:
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Degrade" on the right, both through process without a virtual call.
     __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
+    /// Whether both engines of a pair are "Degrade", so that a frame may take their step inline.
+    static bool bothDegrade(const zunDistortEngine& left, const zunDistortEngine& right) noexcept
+    {
+        return isA<zunDegrade>(left) && isA<zunDegrade>(right);
+    }
+    /// processPair's step with another "Degrade" on the right, inline: at small blocks the step is short
+    /// beside a call, which would save and reload whatever lives across it.
+    [[gnu::always_inline]] inline __m128 pairStep(zunDegrade& other, __m128 samples) noexcept;
     /// Knob 1: rate = 1 − value × 0.99 and restarts the hold phase; knob 2: bits cleared; knob 3: error
     /// period = 100 × value.
     void setKnob(int knob, float value) noexcept override;
@@ -102,6 +111,23 @@ private:
         return true;
     }
 
+    /// The rare turns of pairStep, out of line so that the inline step stays small: a restart requested
+    /// by knob 1, and integers beyond the conversion's range.
+    [[gnu::noinline, gnu::cold]] void takeRestarts(zunDegrade& other) noexcept;
+    [[gnu::noinline, gnu::cold]] static __m128i saturatedPair(__m128 held) noexcept;
+
+    /// pairStep's constants in full vectors, read as memory operands. Set at load time, so the compiler
+    /// does not see their values: seeing them, g++ builds each broadcast from a scalar with two
+    /// instructions at every step.
+    struct PairConstants
+    {
+        __m128 toInteger;
+        __m128i lowestInteger;
+        __m128d toSample;
+    };
+    static const PairConstants kPairConstants;
+    static constexpr int kPairLanes = 0b11; // the sign bits of lanes 0 and 1
+
     kqsp_relaxed<std::int32_t> shift = 0;
     float lastOutput = 0.0f;
     kqsp_relaxed<std::int32_t> errorPeriod = 100;
@@ -120,3 +146,42 @@ private:
     std::atomic<std::uint32_t> restartsRequested = 0;
     std::uint32_t restartsTaken = 0;
 };
+
+// Both samples in one vector step: the held samples, their integers, the error words and the masks in
+// lanes 0 and 1. The sample stays in a vector register on its way through (the scalar step passes it
+// through an integer register and back); the hold phases and error counters are scalar steps beside it,
+// off the sample's chain, and each lane performs the scalar step's operations, so the floats are the same.
+__m128 zunDegrade::pairStep(zunDegrade& other, __m128 samples) noexcept
+{
+    if ((pendingRestarts() | other.pendingRestarts()) != 0) [[unlikely]]
+        takeRestarts(other);
+    const bool newLeft = takesNewSample();
+    const bool newRight = other.takesNewSample();
+    __m128 held = samples;
+    if (!(newLeft && newRight))
+        held = pairSamples(newLeft ? leftLane(samples) : heldSample, newRight ? rightLane(samples) : other.heldSample);
+    heldSample = leftLane(held);
+    other.heldSample = rightLane(held);
+
+    __m128i s = _mm_cvttps_epi32(_mm_mul_ps(held, kPairConstants.toInteger));
+    // The conversion gives the lowest integer for magnitudes of 2^31 and more and for not-a-number, which
+    // take the scalar conversion's saturation; so does -2^31 itself, which the scalar conversion also
+    // turns into the lowest integer (rare, all of them).
+    const __m128i lowest = _mm_cmpeq_epi32(s, kPairConstants.lowestInteger);
+    if ((_mm_movemask_ps(_mm_castsi128_ps(lowest)) & kPairLanes) != 0) [[unlikely]]
+        s = saturatedPair(held);
+
+    // A lane whose error word is refreshed now ORs its own integer into itself, which leaves it unchanged.
+    const bool refreshLeft = refreshesErrorWord();
+    const bool refreshRight = other.refreshesErrorWord();
+    const __m128i words = _mm_setr_epi32(refreshLeft ? 0 : errorWord, refreshRight ? 0 : other.errorWord, 0, 0);
+    const __m128i masks = _mm_setr_epi32(static_cast<std::int32_t>(keepMask.load()),
+                                         static_cast<std::int32_t>(other.keepMask.load()), 0, 0);
+    if (refreshLeft) errorWord = _mm_cvtsi128_si32(s);
+    if (refreshRight) other.errorWord = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128i o = _mm_and_si128(_mm_or_si128(words, s), masks);
+    const __m128 y = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), kPairConstants.toSample));
+    lastOutput = leftLane(y);
+    other.lastOutput = rightLane(y);
+    return y;
+}

@@ -52,8 +52,6 @@ template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 
     const __m128d one = _mm_set1_pd(1.0);
     const __m128 upperLimit = _mm_set1_ps(1.0f);
     const __m128 lowerLimit = _mm_set1_ps(-1.0f);
-    const auto select = [](__m128 mask, __m128 yes, __m128 no)
-    { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
     const auto highHalf = [](__m128 v) { return _mm_movehl_ps(v, v); };
     // A double step on each half of float lanes, rounded back to floats (the high half only for four).
     const auto inDouble = [&](auto step, __m128 u, __m128 v, __m128 w)
@@ -67,9 +65,10 @@ template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 
     };
 
     __m128 a = inDouble([&](__m128d xd, __m128d, __m128d) { return _mm_mul_pd(drive, xd); }, x, x, x);
-    // Above +1, below -1, not a number (which would index far outside the table).
-    a = select(_mm_cmpgt_ps(a, upperLimit), upperLimit,
-               select(_mm_cmplt_ps(a, lowerLimit), lowerLimit, _mm_and_ps(_mm_cmpord_ps(a, a), a)));
+    // Above +1, below -1, not a number (which would index far outside the table): max(-1, a) passes a
+    // not-a-number on (its second operand), and so does min(1, ...); the mask of ordered lanes then
+    // clears it. Three short steps on the sample's chain where two choices by mask took five.
+    a = _mm_and_ps(_mm_min_ps(upperLimit, _mm_max_ps(lowerLimit, a)), _mm_cmpord_ps(a, a));
     const __m128 p = inDouble(
         [&](__m128d ad, __m128d, __m128d) { return _mm_add_pd(_mm_mul_pd(ad, scale), centre); }, a, a, a);
     const __m128i index = _mm_cvttps_epi32(p);

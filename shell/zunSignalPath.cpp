@@ -6,6 +6,7 @@
 #include "dsp/kqsp_compressor_mono_run.h"
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
+#include "engines/zunDegrade.h"
 #include "engines/zunEngineFactory.h"
 #include "engines/zunSineWarp.h"
 #include "params/zunParameterIds.h"
@@ -640,6 +641,15 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
+    // A "Degrade" pair's step inline: beside the call it is short, and the call would save and reload
+    // what lives across it.
+    const auto callPair = [](zunDistortEngine* left, zunDistortEngine* right, __m128 pair)
+                              __attribute__((always_inline))
+    {
+        if (zunDegrade::bothDegrade(*left, *right))
+            return static_cast<zunDegrade*>(left)->pairStep(static_cast<zunDegrade&>(*right), pair);
+        return left->processPair(*right, pair);
+    };
     const auto runPair = [&](int band, __m128 pair) __attribute__((always_inline))
     {
         if ((active & (1u << band)) == 0) return pair;
@@ -649,7 +659,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if constexpr (series)
             if (zunSineWarp::bothWarp(*left, *right))
                 return static_cast<zunSineWarp*>(left)->pairStep(static_cast<zunSineWarp&>(*right), pair);
-        return left->processPair(*right, pair);
+        return callPair(left, right, pair);
     };
     // Mono: a band's left engine on the sample, in place.
     const auto run = [&](int band, float& x)
@@ -657,17 +667,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         if ((active & (1u << band)) != 0) currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x, 1);
     };
 
-    // The mono form runs the right lanes along on the left input and takes them back afterwards.
-    kqsp_biquad_lanes saved[4];
-    kqsp_ladder_pair savedLadders;
-    if constexpr (!stereo)
+    // The mono form runs the right lanes along on the left input and takes their state back at each
+    // step, from the registers that held it for the step: a copy kept for the end of the call lived
+    // across the engine calls on the stack, and took it back with three operations per value.
+    const auto stepSplit = [](kqsp_biquad_lanes& lanes, __m128 x) __attribute__((always_inline))
     {
-        saved[0] = lowFirstLanes;
-        saved[1] = lowSecondLanes;
-        saved[2] = highFirstLanes;
-        saved[3] = highSecondLanes;
-        savedLadders = ladderLanes;
-    }
+        if constexpr (stereo) return lanes.process(x);
+        const kqsp_biquad_lanes before = lanes;
+        const __m128 y = lanes.process(x);
+        lanes.keepHalf<true>(before);
+        return y;
+    };
     takeNewLadderSettings();
     const double d = kqsp_filter_kq_moog::getSharedOffset();
     __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
@@ -681,9 +691,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         const float xLeft = limitInput(inLeft[i]) * inputGain;
         const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
         const __m128 split =
-            lowSecondLanes.process(lowFirstLanes.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
-        const __m128 upperSplit =
-            highSecondLanes.process(highFirstLanes.process(_mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
+            stepSplit(lowSecondLanes, stepSplit(lowFirstLanes, _mm_setr_ps(xLeft, xLeft, xRight, xRight)));
+        const __m128 upperSplit = stepSplit(
+            highSecondLanes, stepSplit(highFirstLanes, _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
         __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
         kqsp_compressor_ahead compressorAhead; // stereo, with engines
@@ -716,7 +726,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 // the engines behind it. So both go in just before the ladders, unless the chain starts
                 // with a "Warp" pair: its sines take long enough for the envelope to be there, and the
                 // exponent goes in before them (the power still before the ladders, where it no longer
-                // stands in the sines' way). Before the split the work stood between one call's end and
+                // stands in the sines' way). A "Degrade" pair, inline, leaves the same room: the exponent
+                // goes in before its step too (measured: "Series - White Noise" -2 % at 1-frame blocks). Before the split the work stood between one call's end and
                 // the next call's split; without engines the chain is too short for it to pay.
                 const bool highActive = (active & (1u << kBandHigh)) != 0;
                 zunDistortEngine* highLeft = nullptr;
@@ -726,14 +737,21 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     highLeft = currentEngine[kBandHigh][0].load(std::memory_order_relaxed);
                     highRight = currentEngine[kBandHigh][1].load(std::memory_order_relaxed);
                 }
-                const bool prepareEarly = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
-                if (prepareEarly)
+                const bool warpFirst = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
+                const bool degradeFirst = highActive && !warpFirst && zunDegrade::bothDegrade(*highLeft, *highRight);
+                const bool prepareEarly = warpFirst || degradeFirst;
+                if (warpFirst)
                 {
                     compressorAhead.prepareExponent(compressor);
                     pair = static_cast<zunSineWarp*>(highLeft)->pairStep(static_cast<zunSineWarp&>(*highRight), pair);
                 }
+                else if (degradeFirst)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    pair = static_cast<zunDegrade*>(highLeft)->pairStep(static_cast<zunDegrade&>(*highRight), pair);
+                }
                 else if (highActive)
-                    pair = highLeft->processPair(*highRight, pair);
+                    pair = callPair(highLeft, highRight, pair);
                 raise(midPeak, pair);
                 pair = runPair(kBandMid, pair);
                 raise(lowPeak, pair);
@@ -754,7 +772,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 // engines run side by side, so the gain's work waits for the window they leave: whole
                 // after the last engine, unless the mid band (the first to run) is a "Warp" pair, whose
                 // sines are long enough to hide the exponent of ten issued before them (the power still
-                // after the engines). The mid band's engines are loaded once, for the test and the call.
+                // after the engines), or a "Degrade" pair, whose inline step leaves the exponent room
+                // beside it ("Series - Error Prone" -4 to -6 % at 1-frame blocks). The mid band's engines
+                // are loaded once, for the tests and the call.
                 const bool midActive = gainAhead && (active & (1u << kBandMid)) != 0;
                 zunDistortEngine* midLeft = nullptr;
                 zunDistortEngine* midRight = nullptr;
@@ -763,16 +783,23 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     midLeft = currentEngine[kBandMid][0].load(std::memory_order_relaxed);
                     midRight = currentEngine[kBandMid][1].load(std::memory_order_relaxed);
                 }
-                const bool exponentEarly = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
+                const bool midWarp = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
+                const bool midDegrade = midActive && !midWarp && zunDegrade::bothDegrade(*midLeft, *midRight);
+                const bool exponentEarly = midWarp || midDegrade;
                 __m128 mid = _mm_mul_ps(midBand, _mm_set1_ps(midGain));
                 // Two calls, one per way: the way without the exponent carries nothing across its call.
-                if (exponentEarly)
+                if (midWarp)
                 {
                     compressorAhead.prepareExponent(compressor);
                     mid = midLeft->processPair(*midRight, mid);
                 }
+                else if (midDegrade)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    mid = static_cast<zunDegrade*>(midLeft)->pairStep(static_cast<zunDegrade&>(*midRight), mid);
+                }
                 else if (midActive)
-                    mid = midLeft->processPair(*midRight, mid);
+                    mid = callPair(midLeft, midRight, mid);
                 else if (!gainAhead)
                     mid = runPair(kBandMid, mid);
                 const __m128 low = runPair(kBandLow, _mm_mul_ps(lowBand, _mm_set1_ps(lowGain)));
@@ -819,7 +846,14 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             }
             x = _mm_cvtps_pd(_mm_set1_ps(y));
         }
-        _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+        if constexpr (stereo)
+            _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+        else
+        {
+            const kqsp_ladder_pair before = ladderLanes;
+            _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+            ladderLanes.keepRight(before);
+        }
         if constexpr (stereo)
         {
             if ((series || gainAhead) && active != 0)
@@ -844,16 +878,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     }
     for (int channel = 0; channel < channels; ++channel)
         lastOutputs[channel].compressed = compressed[channel];
-    if constexpr (!stereo)
-    {
-        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
-        const __m128 rightLanes = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
-        lowFirstLanes.keep(saved[0], rightLanes);
-        lowSecondLanes.keep(saved[1], rightLanes);
-        highFirstLanes.keep(saved[2], rightLanes);
-        highSecondLanes.keep(saved[3], rightLanes);
-        ladderLanes.keepRight(savedLadders);
-    }
+    if constexpr (!stereo) kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
 }
 
 // Input level and both splits of both channels: the two channels' first-stage sections (high and low

@@ -425,6 +425,36 @@ TEST(ZunDegradeIntegers, ConversionIsPlainInsideTheRangeAndSaturatedOutside)
     EXPECT_EQ(zunDegrade::toSampleInteger(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
+// The pair form converts both lanes at once and hands the lanes the vector conversion cannot take (2^31
+// and beyond, not-a-number, and -2^31 itself, which it also turns into the lowest integer) to the scalar
+// saturation, in either lane, beside a plain sample in the other; its samples are those of process.
+TEST(ZunDegradePair, InputsAtAndBeyondTheIntegerRangeGiveTheScalarFormsSamplesInEitherLane)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float edges[] = {-256.0f, 256.0f, 255.99998f, -255.99998f, 1000.0f, -1000.0f, kInf, -kInf, kNaN};
+    zunDegrade left, right, leftAlone, rightAlone;
+    for (zunDegrade* engine : {&left, &right, &leftAlone, &rightAlone})
+        engine->setKnob(kEngineKnob3, 0.03f); // the error word refreshed every fourth sample, so it carries them
+    int n = 0;
+    for (const float edge : edges)
+        for (int lane = 0; lane < 2; ++lane)
+            for (int repeat = 0; repeat < 5; ++repeat)
+            {
+                const float plain = signal(++n);
+                const float a = lane == 0 ? edge : plain;
+                const float b = lane == 0 ? plain : edge;
+                // Lanes 2 and 3 carry no meaning; not-a-number there must not disturb the pair.
+                const __m128 y = left.processPair(right, _mm_setr_ps(a, b, kNaN, kNaN));
+                alignas(16) float out[4];
+                _mm_store_ps(out, y);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[0]), std::bit_cast<std::uint32_t>(leftAlone.process(a)))
+                    << edge << " lane " << lane;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[1]), std::bit_cast<std::uint32_t>(rightAlone.process(b)))
+                    << edge << " lane " << lane;
+            }
+}
+
 TEST_F(ZunDegrade, OutOfRangeInputsGiveDefinedOutputs)
 {
     EXPECT_NEAR(degrade.process(1000.0f), 256.0f, 1e-3f);
