@@ -709,6 +709,22 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(pair)));
                 peak = std::max(peak, std::fabs(_mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)))));
             };
+            // "Series": the three engines' inputs (lanes 0 and 1) raise their peaks in one step at the
+            // end of the chain, three lanes at a time, where a step after each engine took seven
+            // instructions per band. (In "Multi" the same step measured dearer at 1-frame blocks.)
+            const auto raisePeaks = [this](__m128 low, __m128 mid, __m128 high) __attribute__((always_inline))
+            {
+                const __m128 lowMid = _mm_movelh_ps(low, mid); // low L, low R, mid L, mid R
+                const __m128 sign = _mm_set1_ps(-0.0f);
+                const __m128 left = _mm_andnot_ps(sign, _mm_shuffle_ps(lowMid, high, _MM_SHUFFLE(0, 0, 2, 0)));
+                const __m128 right = _mm_andnot_ps(sign, _mm_shuffle_ps(lowMid, high, _MM_SHUFFLE(1, 1, 3, 1)));
+                // As std::max(peak, |x|) left then right: a not-a-number leaves the peak.
+                const __m128 peaks =
+                    _mm_max_ps(right, _mm_max_ps(left, _mm_setr_ps(lowPeak, midPeak, highPeak, 0.0f)));
+                lowPeak = _mm_cvtss_f32(peaks);
+                midPeak = _mm_cvtss_f32(_mm_shuffle_ps(peaks, peaks, _MM_SHUFFLE(1, 1, 1, 1)));
+                highPeak = _mm_cvtss_f32(_mm_movehl_ps(peaks, peaks));
+            };
             const __m128 lowBand = lowPathLanes(split);
             const __m128 midBand = lowPathLanes(upperSplit);
             const __m128 highBand = highPathLanes(upperSplit);
@@ -718,7 +734,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 __m128 pair = _mm_add_ps(_mm_add_ps(_mm_mul_ps(midBand, _mm_set1_ps(midGain)),
                                                     _mm_mul_ps(lowBand, _mm_set1_ps(lowGain))),
                                          _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
-                raise(highPeak, pair);
+                const __m128 highInput = pair;
                 // With engines in the chain, the compressor's likely gain is formed ahead
                 // (kqsp_compressor_ahead) while the chain runs, in two steps: the exponent of ten of the
                 // released envelope, then its power. Their work waits for the envelope the previous call
@@ -752,9 +768,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 }
                 else if (highActive)
                     pair = callPair(highLeft, highRight, pair);
-                raise(midPeak, pair);
+                const __m128 midInput = pair;
                 pair = runPair(kBandMid, pair);
-                raise(lowPeak, pair);
+                raisePeaks(pair, midInput, highInput);
                 x = _mm_cvtps_pd(runPair(kBandLow, pair));
                 if (active != 0)
                 {
