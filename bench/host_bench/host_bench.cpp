@@ -11,6 +11,7 @@
 // --stagger FRAMES starts instance i of the multi-instance subjects i x FRAMES frames (of silence) ahead
 // of the first, as instances started at different moments; by default they start together.
 
+#include "BenchPluginPath.h"
 #include "BenchSignal.h"
 #include "BenchSubject.h"
 #include "CallgrindCounts.h"
@@ -31,11 +32,6 @@
 
 namespace
 {
-#ifdef FERROVOX_PLUGIN_PATH
-const char* const kDefaultPluginPath = FERROVOX_PLUGIN_PATH;
-#else
-const char* const kDefaultPluginPath = "Ferrovox.so";
-#endif
 const char* const kPeerPath = "/usr/lib/vst/lsp-plugins/compressor-stereo.so";
 const char* const kCrossoverPeerPath = "/usr/lib/vst/lsp-plugins/crossover-stereo.so";
 const char* const kPeerPackage = "lsp-plugins-vst";

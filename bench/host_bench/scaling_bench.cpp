@@ -21,6 +21,7 @@
 //   compare  one and 32 instances of a second build, each against its own one
 //   order    32 in turn from the last
 
+#include "BenchPluginPath.h"
 #include "BenchSignal.h"
 #include "host/HostedPlugin.h"
 
@@ -39,11 +40,6 @@
 
 namespace
 {
-#ifdef FERROVOX_PLUGIN_PATH
-const char* const kDefaultPluginPath = FERROVOX_PLUGIN_PATH;
-#else
-const char* const kDefaultPluginPath = "Ferrovox.so";
-#endif
 constexpr float kSampleRateHz = 44100.0f;
 constexpr int kBlockFrames = 512;
 constexpr int kChannels = 2;
