@@ -5,6 +5,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -67,7 +68,46 @@ void engineProcessBlock(benchmark::State& state)
     state.counters["per_sample"] = benchmark::Counter(
         static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+// The frame's form at small host blocks: one processPair per stereo sample through the engine base, the
+// left and right engines of one type with different knobs (0.35 / 0.55 / 0.2 and 0.6 / 0.3 / 0.8).
+// Chained (second argument 1), each pair's output goes into the next pair's input, as in "Series", so
+// the step's latency counts; otherwise the pairs are independent, as the bands of "Multi".
+void enginePair(benchmark::State& state)
+{
+    const int typeId = static_cast<int>(state.range(0));
+    const bool chained = state.range(1) != 0;
+    const float knobs[2][3] = {{0.35f, 0.55f, 0.2f}, {0.6f, 0.3f, 0.8f}};
+    auto ownedLeft = zunMakeEngine(typeId), ownedRight = zunMakeEngine(typeId);
+    zunDistortEngine* left = ownedLeft.get();
+    zunDistortEngine* right = ownedRight.get();
+    for (int knob = 0; knob < 3; ++knob)
+    {
+        left->setKnob(knob, knobs[0][knob]);
+        right->setKnob(knob, knobs[1][knob]);
+    }
+    const auto input = bandSignal();
+    std::array<float, 2 * kBlockSamples> output{};
+    const __m128 feedback = _mm_set1_ps(0.25f);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(left); // keep the call virtual, as in the frame
+        __m128 y = _mm_setzero_ps();
+        for (int n = 0; n < kBlockSamples; ++n)
+        {
+            __m128 x = _mm_setr_ps(input[n], input[kBlockSamples - 1 - n], 0.0f, 0.0f);
+            if (chained) x = _mm_add_ps(x, _mm_mul_ps(feedback, y));
+            y = left->processPair(*right, x);
+            _mm_storel_pi(reinterpret_cast<__m64*>(output.data() + 2 * n), y);
+        }
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(zunEngineType(typeId).name);
+    state.counters["per_pair"] = benchmark::Counter(
+        static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
+BENCHMARK(enginePair)->ArgsProduct({benchmark::CreateDenseRange(1, kNumEngineTypes - 1, 1), {0, 1}});
 BENCHMARK(engineProcess)->DenseRange(0, kNumEngineTypes - 1);
 BENCHMARK(engineProcessBlock)->ArgsProduct({benchmark::CreateDenseRange(0, kNumEngineTypes - 1, 1), {0, 1}});

@@ -61,11 +61,11 @@ protected:
     /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
     __m128 processApart(zunDistortEngine& right, __m128 samples) noexcept;
 
-    /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples
-    /// (and again in the two idle lanes).
+    /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples,
+    /// the idle lanes 0 (two loads and an unpack; repeating the pair there took a fourth instruction).
     static __m128 pairLanes(float left, float right) noexcept
     {
-        return _mm_setr_ps(left, right, left, right);
+        return _mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right));
     }
     /// Two samples as a pair, the idle lanes 0.
     static __m128 pairSamples(float left, float right) noexcept

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace
 {
 struct ShapeCase
@@ -69,5 +75,48 @@ TEST(KqspDistortParabolic, IgnoresMix)
     kqsp_distort_parabolic shaper;
     shaper.setMix(0.0f);
     EXPECT_EQ(shaper.process(0.2f), 0.4f);
+}
+
+// The four-lane step (the block loops and the pair form of "Saturate") must give the bits of process in
+// every lane, a not-a-number's sign and payload included: inputs a few ulps around both knees (drive 1,
+// where a is x), a stride through every bit pattern, and the odd values, with a different drive in each
+// lane.
+TEST(KqspDistortParabolic, ShapeGivesTheBitsOfProcessInEveryLane)
+{
+    std::vector<float> inputs;
+    for (float knee : {std::bit_cast<float>(std::uint32_t{0x3eaaaa9f}), std::bit_cast<float>(std::uint32_t{0x3f2aaa9f}),
+                       1.0f / 3.0f, 2.0f / 3.0f})
+        for (float sign : {1.0f, -1.0f})
+        {
+            float x = sign * knee;
+            for (int step = 0; step < 24; ++step)
+                x = std::nextafter(x, 0.0f);
+            for (int step = 0; step < 48; ++step, x = std::nextafter(x, sign * 2.0f))
+                inputs.push_back(x);
+        }
+    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 7919)
+        inputs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    const float inf = std::numeric_limits<float>::infinity();
+    for (std::uint32_t bits : {0x7fc00000u, 0xffc00000u, 0x7fc12345u, 0xffa00001u, 0x7f800001u})
+        inputs.push_back(std::bit_cast<float>(bits)); // quiet and signalling not-a-numbers of both signs
+    for (float x : {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-38f, inf, -inf, 1e30f, -1e30f})
+        inputs.push_back(x);
+
+    const float drives[4] = {1.0f, 1.5f, 16.5f, 5.25f};
+    kqsp_distort_parabolic shapers[4];
+    for (int lane = 0; lane < 4; ++lane)
+        shapers[lane].setDrive(drives[lane]);
+    const __m128 gain = _mm_loadu_ps(drives);
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        // Each input goes through every lane in turn, beside three others.
+        alignas(16) float x[4], y[4];
+        for (int lane = 0; lane < 4; ++lane)
+            x[lane] = inputs[(i + static_cast<size_t>(lane) * 977) % inputs.size()];
+        _mm_store_ps(y, kqsp_distort_parabolic::shape(_mm_load_ps(x), gain));
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]), std::bit_cast<std::uint32_t>(shapers[lane].process(x[lane])))
+                << "lane " << lane << " x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
+    }
 }
 } // namespace
