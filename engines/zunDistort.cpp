@@ -24,9 +24,6 @@ __m128 zunDistort::processPair(zunDistortEngine& right, __m128 samples) noexcept
 {
     if (!isA<zunDistort>(right)) return processApart(right, samples);
     const auto& other = static_cast<const zunDistort&>(right);
-    const float leftWet = shaper.getMix(), rightWet = other.shaper.getMix();
-    const __m128 y = kqsp_distort_cubic_sigmoid::shape(
-        samples, pairLanes(shaper.getDrive(), other.shaper.getDrive()), pairLanes(leftWet, rightWet),
-        pairLanes(1.0f - leftWet, 1.0f - rightWet));
-    return y;
+    return kqsp_distort_cubic_sigmoid::shape(samples, pairLanes(shaper.getDrive(), other.shaper.getDrive()),
+                                             pairLanes(shaper.getMix(), other.shaper.getMix()));
 }

@@ -1,8 +1,11 @@
 #include "dsp/kqsp_distort_cubic_sigmoid.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -59,5 +62,57 @@ TEST(KqspDistortCubicSigmoid, MixZeroPassesTheInputBitForBit)
     shaper.setDrive(5.0f);
     for (float x : {0.3f, -0.3f, 1e-30f, 0.7999f, -3.0f, 1e-42f})
         EXPECT_EQ(std::bit_cast<std::uint32_t>(shaper.process(x)), std::bit_cast<std::uint32_t>(x)) << x;
+}
+
+// The four-lane step (the block loops and the pair form of "Distort") must give the bits of process in
+// every lane: inputs a few ulps around the three breakpoints (drive 1, where a is x), a stride through
+// every bit pattern and the odd values, with a different drive and wet share in each lane (wet shares
+// 0 and 1 among them). Which not-a-number comes out depends on the compiler's operand order.
+TEST(KqspDistortCubicSigmoid, ShapeGivesTheBitsOfProcessInEveryLane)
+{
+    std::vector<float> inputs;
+    for (float breakpoint : {0.39685f, 0.7631f, 0.7937f})
+        for (float sign : {1.0f, -1.0f})
+        {
+            float x = sign * breakpoint;
+            for (int step = 0; step < 24; ++step)
+                x = std::nextafter(x, 0.0f);
+            for (int step = 0; step < 48; ++step, x = std::nextafter(x, sign * 2.0f))
+                inputs.push_back(x);
+        }
+    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 7919)
+        inputs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    const float inf = std::numeric_limits<float>::infinity();
+    for (std::uint32_t bits : {0x7fc00000u, 0xffc00000u, 0x7fc12345u, 0xffa00001u})
+        inputs.push_back(std::bit_cast<float>(bits));
+    for (float x : {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-38f, inf, -inf, 1e30f, -1e30f})
+        inputs.push_back(x);
+
+    const float drives[4] = {1.0f, 5.0f, 2.2f, 1.0f};
+    const float wetShares[4] = {1.0f, 0.0f, 0.35f, 0.6f};
+    kqsp_distort_cubic_sigmoid shapers[4];
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        shapers[lane].setDrive(drives[lane]);
+        shapers[lane].setMix(wetShares[lane]);
+    }
+    const __m128 gain = _mm_loadu_ps(drives), wet = _mm_loadu_ps(wetShares);
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        // Each input goes through every lane in turn, beside three others.
+        alignas(16) float x[4], y[4];
+        for (int lane = 0; lane < 4; ++lane)
+            x[lane] = inputs[(i + static_cast<size_t>(lane) * 977) % inputs.size()];
+        _mm_store_ps(y, kqsp_distort_cubic_sigmoid::shape(_mm_load_ps(x), gain, wet));
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float expected = shapers[lane].process(x[lane]);
+            if (std::isnan(expected))
+                ASSERT_TRUE(std::isnan(y[lane])) << "lane " << lane << " x " << x[lane];
+            else
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]), std::bit_cast<std::uint32_t>(expected))
+                    << "lane " << lane << " x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
+        }
+    }
 }
 } // namespace
