@@ -34,14 +34,17 @@ void zunClip::setKnob(int knob, float value) noexcept
     }
 }
 
-// gain × x limited per lane, the limits chosen by masks, so the data never steers a branch.
+// gain × x limited per lane, the upper limit chosen by a mask, so the data never steers a branch. The
+// lower limit is max(lower, a), which keeps a when it is not below lower (a not-a-number included), as
+// process does. The upper one stays a choice: with knob values outside 0..1 the lower limit may lie
+// above the upper, and then a at or below the upper limit gives the lower one, which no max or min of a
+// gives.
 [[gnu::always_inline]] inline __m128 zunClip::limit(__m128 x, __m128 gainLanes, __m128 lower,
                                                     __m128 upper) noexcept
 {
-    const auto select = [](__m128 mask, __m128 yes, __m128 no)
-    { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); };
     const __m128 a = _mm_mul_ps(gainLanes, x);
-    return select(_mm_cmpgt_ps(a, upper), upper, select(_mm_cmplt_ps(a, lower), lower, a));
+    const __m128 above = _mm_cmplt_ps(upper, a);
+    return _mm_or_ps(_mm_and_ps(above, upper), _mm_andnot_ps(above, _mm_max_ps(lower, a)));
 }
 
 void zunClip::processBlock(float* samples, int count) noexcept
