@@ -4,6 +4,7 @@
 
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
+#include "engines/zunFuzzTable.h"
 
 #include <emmintrin.h>
 
@@ -25,9 +26,28 @@ public:
     float getAmount() const noexcept { return amount; }
 
 private:
-    template <int lanes> static __m128 shape(__m128 x, __m128d drive) noexcept;
+    template <int lanes> static __m128 position(__m128 x, __m128d drive) noexcept;
+    static __m128 shape(__m128 x, __m128d drive) noexcept;
+    static __m128 shapePair(__m128 x, __m128d drive) noexcept;
     /// The input multiplier 1 + amount × 10π, in double.
     double drive() const noexcept;
+
+    /// The pair step's constants and the curve in double with its last entry repeated, read as memory
+    /// operands. Set at load time: seeing the constants, g++ builds each broadcast from a scalar with two
+    /// instructions at every step, and in the read-only data they would move the tables behind them.
+    struct PairConstants
+    {
+        __m128d driveRange;
+        __m128d one;
+        __m128d scale;
+        __m128d centre;
+        __m128 upperLimit;
+        __m128 lowerLimit;
+        /// Entry i of the curve converted to double (exact), and entry 512 a copy of entry 511: at
+        /// a = +1 the upper neighbour is weighted by f = 0, so either is right, and no index needs a limit.
+        double curve[kFuzzTableSize + 1];
+    };
+    static const PairConstants kPairConstants;
 
     kqsp_relaxed<float> amount = 0.0f;
     /// The output multiplier; no operation changes it.
