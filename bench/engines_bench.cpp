@@ -103,8 +103,9 @@ void enginePair(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetLabel(zunEngineType(typeId).name);
-    state.counters["per_pair"] = benchmark::Counter(
-        static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pair"] =
+        benchmark::Counter(static_cast<double>(kBlockSamples),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

@@ -11,7 +11,7 @@ constexpr float kCubicFactor = 9.0f;
 } // namespace
 
 const kqsp_distort_cubic_sigmoid::ShapeConstants kqsp_distort_cubic_sigmoid::kShapeConstants = {
-    _mm_set1_ps(-0.0f),         _mm_set1_ps(kLowerPieceEnd), _mm_set1_ps(kSaturationStart),
+    _mm_set1_ps(-0.0f),        _mm_set1_ps(kLowerPieceEnd), _mm_set1_ps(kSaturationStart),
     _mm_set1_ps(kUpperCentre), _mm_set1_ps(kCubicFactor),   _mm_set1_ps(1.0f)};
 
 float kqsp_distort_cubic_sigmoid::process(float x) noexcept

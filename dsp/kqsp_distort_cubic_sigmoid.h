@@ -54,7 +54,8 @@ inline __m128 kqsp_distort_cubic_sigmoid::shape(__m128 x, __m128 gain, __m128 we
     const __m128 lower = _mm_cmplt_ps(b, k.lowerPieceEnd);
     const __m128 upper = _mm_andnot_ps(_mm_cmplt_ps(k.saturationStart, b), _mm_sub_ps(b, k.upperCentre));
     const __m128 t = _mm_or_ps(_mm_and_ps(lower, b), _mm_andnot_ps(lower, upper));
-    const __m128 s = _mm_add_ps(_mm_mul_ps(k.cubicFactor, _mm_mul_ps(_mm_mul_ps(t, t), t)), _mm_andnot_ps(lower, k.one));
+    const __m128 s =
+        _mm_add_ps(_mm_mul_ps(k.cubicFactor, _mm_mul_ps(_mm_mul_ps(t, t), t)), _mm_andnot_ps(lower, k.one));
     const __m128 wet = _mm_xor_ps(s, _mm_and_ps(a, k.sign));
     const __m128 out = _mm_add_ps(_mm_mul_ps(wetShare, wet), _mm_mul_ps(dryShare, x));
     return _mm_andnot_ps(_mm_cmpeq_ps(a, _mm_setzero_ps()), out); // a = 0 gives exactly 0

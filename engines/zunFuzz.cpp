@@ -39,10 +39,14 @@ void zunFuzz::setKnob(int knob, float value) noexcept
     if (knob == kEngineKnob1) amount = value;
 }
 
-const zunFuzz::PairConstants zunFuzz::kPairConstants = []
+const zunFuzz::StepConstants zunFuzz::kStepConstants = []
 {
-    PairConstants constants{_mm_set1_pd(kDriveRange), _mm_set1_pd(1.0),      _mm_set1_pd(kTableScale),
-                            _mm_set1_pd(kTableCentre), _mm_set1_ps(1.0f),     _mm_set1_ps(-1.0f),
+    StepConstants constants{_mm_set1_pd(kDriveRange),
+                            _mm_set1_pd(1.0),
+                            _mm_set1_pd(kTableScale),
+                            _mm_set1_pd(kTableCentre),
+                            _mm_set1_ps(1.0f),
+                            _mm_set1_ps(-1.0f),
                             {}};
     for (int i = 0; i <= kFuzzTableSize; ++i)
         constants.curve[i] = static_cast<double>(zunFuzzTable[i < kLastEntry ? i : kLastEntry]);
@@ -55,7 +59,7 @@ const zunFuzz::PairConstants zunFuzz::kPairConstants = []
 template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::position(__m128 x, __m128d drive) noexcept
 {
     static_assert(lanes == 2 || lanes == 4);
-    const PairConstants& k = kPairConstants;
+    const StepConstants& k = kStepConstants;
     const auto highHalf = [](__m128 v) { return _mm_movehl_ps(v, v); };
     // A double step on each half of float lanes, rounded back to floats (the high half only for four).
     const auto inDouble = [&](auto step, __m128 u)
@@ -80,7 +84,7 @@ template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::position(__m1
 [[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 x, __m128d drive) noexcept
 {
     static_assert(kLevel == 1.0);
-    const PairConstants& k = kPairConstants;
+    const StepConstants& k = kStepConstants;
     const __m128 p = position<4>(x, drive);
     const __m128i index = _mm_cvttps_epi32(p);
     const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
@@ -93,7 +97,8 @@ template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::position(__m1
         const __m128d fd = _mm_cvtps_pd(fs);
         return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(k.one, fd), below), _mm_mul_pd(fd, above)));
     };
-    return _mm_movelh_ps(interpolate(f, entry[0], entry[1]), interpolate(_mm_movehl_ps(f, f), entry[2], entry[3]));
+    return _mm_movelh_ps(interpolate(f, entry[0], entry[1]),
+                         interpolate(_mm_movehl_ps(f, f), entry[2], entry[3]));
 }
 
 // A pair of channels (1-frame blocks, nothing else to overlap with): its two entries come straight
@@ -104,13 +109,13 @@ template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::position(__m1
 [[gnu::always_inline]] inline __m128 zunFuzz::shapePair(__m128 x, __m128d drive) noexcept
 {
     static_assert(kLevel == 1.0);
-    const PairConstants& k = kPairConstants;
+    const StepConstants& k = kStepConstants;
     const __m128 p = position<2>(x, drive);
     const __m128i index = _mm_cvttps_epi32(p);
     const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
     const double* left = k.curve + static_cast<std::uint32_t>(_mm_cvtsi128_si32(index));
-    const double* right =
-        k.curve + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, _MM_SHUFFLE(1, 1, 1, 1))));
+    const double* right = k.curve + static_cast<std::uint32_t>(
+                                        _mm_cvtsi128_si32(_mm_shuffle_epi32(index, _MM_SHUFFLE(1, 1, 1, 1))));
     const __m128d below = _mm_loadh_pd(_mm_load_sd(left), right);
     const __m128d above = _mm_loadh_pd(_mm_load_sd(left + 1), right + 1);
     const __m128d fd = _mm_cvtps_pd(f);
@@ -135,8 +140,9 @@ __m128 zunFuzz::processPair(zunDistortEngine& right, __m128 samples) noexcept
     if (!isA<zunFuzz>(right)) return processApart(right, samples);
     auto& other = static_cast<zunFuzz&>(right);
     // Both drives 1 + amount × 10π in one double step, each lane as drive() forms it.
-    const __m128d driveLanes = _mm_add_pd(
-        kPairConstants.one, _mm_mul_pd(_mm_cvtps_pd(pairLanes(amount, other.amount)), kPairConstants.driveRange));
+    const __m128d driveLanes =
+        _mm_add_pd(kStepConstants.one,
+                   _mm_mul_pd(_mm_cvtps_pd(pairLanes(amount, other.amount)), kStepConstants.driveRange));
     const __m128 y = shapePair(samples, driveLanes);
     lastOutput = leftLane(y);
     other.lastOutput = rightLane(y);

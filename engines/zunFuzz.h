@@ -32,10 +32,10 @@ private:
     /// The input multiplier 1 + amount × 10π, in double.
     double drive() const noexcept;
 
-    /// The pair step's constants and the curve in double with its last entry repeated, read as memory
+    /// The steps' constants and the curve in double with its last entry repeated, read as memory
     /// operands. Set at load time: seeing the constants, g++ builds each broadcast from a scalar with two
     /// instructions at every step, and in the read-only data they would move the tables behind them.
-    struct PairConstants
+    struct StepConstants
     {
         __m128d driveRange;
         __m128d one;
@@ -47,7 +47,7 @@ private:
         /// a = +1 the upper neighbour is weighted by f = 0, so either is right, and no index needs a limit.
         double curve[kFuzzTableSize + 1];
     };
-    static const PairConstants kPairConstants;
+    static const StepConstants kStepConstants;
 
     kqsp_relaxed<float> amount = 0.0f;
     /// The output multiplier; no operation changes it.

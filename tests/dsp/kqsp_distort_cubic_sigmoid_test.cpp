@@ -111,7 +111,8 @@ TEST(KqspDistortCubicSigmoid, ShapeGivesTheBitsOfProcessInEveryLane)
                 ASSERT_TRUE(std::isnan(y[lane])) << "lane " << lane << " x " << x[lane];
             else
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]), std::bit_cast<std::uint32_t>(expected))
-                    << "lane " << lane << " x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
+                    << "lane " << lane << " x " << x[lane] << " bits "
+                    << std::bit_cast<std::uint32_t>(x[lane]);
         }
     }
 }

@@ -84,8 +84,8 @@ TEST(KqspDistortParabolic, IgnoresMix)
 TEST(KqspDistortParabolic, ShapeGivesTheBitsOfProcessInEveryLane)
 {
     std::vector<float> inputs;
-    for (float knee : {std::bit_cast<float>(std::uint32_t{0x3eaaaa9f}), std::bit_cast<float>(std::uint32_t{0x3f2aaa9f}),
-                       1.0f / 3.0f, 2.0f / 3.0f})
+    for (float knee : {std::bit_cast<float>(std::uint32_t{0x3eaaaa9f}),
+                       std::bit_cast<float>(std::uint32_t{0x3f2aaa9f}), 1.0f / 3.0f, 2.0f / 3.0f})
         for (float sign : {1.0f, -1.0f})
         {
             float x = sign * knee;
@@ -115,7 +115,8 @@ TEST(KqspDistortParabolic, ShapeGivesTheBitsOfProcessInEveryLane)
             x[lane] = inputs[(i + static_cast<size_t>(lane) * 977) % inputs.size()];
         _mm_store_ps(y, kqsp_distort_parabolic::shape(_mm_load_ps(x), gain));
         for (int lane = 0; lane < 4; ++lane)
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]), std::bit_cast<std::uint32_t>(shapers[lane].process(x[lane])))
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]),
+                      std::bit_cast<std::uint32_t>(shapers[lane].process(x[lane])))
                 << "lane " << lane << " x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
     }
 }

@@ -61,8 +61,8 @@ TEST(ZunClip, PairAndBlockFormsGiveTheBitsOfProcessAtTheLimits)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float knobSettings[][3] = {{0.0f, 0.0f, 0.0f},  {0.0f, 0.5f, 0.25f}, {1.0f, 0.5f, 1.0f},
                                      {0.0f, -0.5f, 0.2f}, {0.3f, 0.4f, -0.6f}, {0.0f, -0.0f, -0.0f}};
-    const float inputs[] = {0.0f, -0.0f, 0.25f, -0.5f, 0.2f, 0.5f, -0.2f, 0.6f, -0.6f, 1e-45f, -1e-45f,
-                            3.0f, -3.0f, 1e30f, -1e30f, inf, -inf, nan, -nan};
+    const float inputs[] = {0.0f,    -0.0f, 0.25f, -0.5f, 0.2f,   0.5f, -0.2f, 0.6f, -0.6f, 1e-45f,
+                            -1e-45f, 3.0f,  -3.0f, 1e30f, -1e30f, inf,  -inf,  nan,  -nan};
     for (const auto& knobs : knobSettings)
     {
         zunClip left, right, alone;
@@ -82,10 +82,14 @@ TEST(ZunClip, PairAndBlockFormsGiveTheBitsOfProcessAtTheLimits)
                 _mm_store_ps(lanes, y);
                 const std::uint32_t wantLeft = std::bit_cast<std::uint32_t>(alone.process(l));
                 const std::uint32_t wantRight = std::bit_cast<std::uint32_t>(alone.process(r));
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[0]), wantLeft) << knobs[1] << " " << knobs[2] << " " << l;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[1]), wantRight) << knobs[1] << " " << knobs[2] << " " << r;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(block[0]), wantLeft) << knobs[1] << " " << knobs[2] << " " << l;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(block[1]), wantRight) << knobs[1] << " " << knobs[2] << " " << r;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[0]), wantLeft)
+                    << knobs[1] << " " << knobs[2] << " " << l;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[1]), wantRight)
+                    << knobs[1] << " " << knobs[2] << " " << r;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(block[0]), wantLeft)
+                    << knobs[1] << " " << knobs[2] << " " << l;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(block[1]), wantRight)
+                    << knobs[1] << " " << knobs[2] << " " << r;
             }
     }
 }
