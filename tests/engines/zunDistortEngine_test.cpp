@@ -80,8 +80,22 @@ TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
     std::mt19937 random(10);
     std::uniform_real_distribution<float> noise(-2.0f, 2.0f);
     const float inf = std::numeric_limits<float>::infinity();
-    const float specials[] = {0.0f, -0.0f, 1e-45f, 0.333333f, -0.666666f, 1.0f, -1.0f, 1e30f, inf, -inf,
-                              std::numeric_limits<float>::quiet_NaN()};
+    // The shapers' breakpoints, the limits, and not-a-numbers of both signs, quiet and signalling.
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1e-45f,
+                              0.333333f,
+                              -0.666666f,
+                              0.39685f,
+                              -0.7631f,
+                              1.0f,
+                              -1.0f,
+                              1e30f,
+                              inf,
+                              -inf,
+                              std::numeric_limits<float>::quiet_NaN(),
+                              std::bit_cast<float>(std::uint32_t{0xffc00000}),
+                              std::bit_cast<float>(std::uint32_t{0x7fa00001})};
     const auto expectSame = [](float want, float got, int type, int i)
     {
         if (std::isnan(want))
