@@ -45,8 +45,10 @@ constexpr uint32_t kSignalSeed = 20261223u;
 constexpr size_t kSliceFrames = 16384; // a multiple of every block size below
 constexpr size_t kSlicesInSignal = 17; // 33 places for 32 instances (BenchSubject)
 constexpr int kDefaultRounds = 101;
-// The survey's 320 subjects take about four times the rest's time per round; 41 rounds keep a run with
-// callgrind near a minute, and its ratios, formed round by round, repeat within about 0.01-0.02.
+// The survey's 320 subjects take about four times the rest's time per round. With 41 rounds a run takes
+// about 16 s, 55 s with callgrind; two runs' ratios differ by 0.002-0.008 (median over the programs), as
+// with 101 rounds (37 s), and by less than 0.07 but for one program in some runs, which reads 0.2-0.5
+// high at 1-frame blocks whatever the rounds (the run's placement of its buffers, it seems).
 constexpr int kSurveyRounds = 41;
 constexpr int kSearchRounds = 31;
 constexpr size_t kSearchSliceFrames = 8192;
@@ -522,22 +524,27 @@ void printSurvey(const std::vector<std::string>& names, const std::vector<Survey
         {"largest / smallest of 32, 512, 4096", &SurveyRow::blockSpread, kBlockSpreadMost},
         {"mono / stereo", &SurveyRow::mono, kMonoPerStereoMost}};
     constexpr size_t kWorstShown = 5;
-    std::printf("\nPrograms meeting each target, of %zu:\n", rows.size());
+    std::printf("\nPrograms meeting each target, of %zu (by median time%s):\n", rows.size(),
+                haveCounts ? "; in brackets by instructions" : "");
     std::vector<bool> meetsAll(rows.size(), true);
     for (const Target& target : targets)
     {
         std::vector<size_t> missing;
+        size_t metByCount = 0;
         for (size_t p = 0; p < rows.size(); ++p)
-            if ((rows[p].*target.value).median > target.most)
-            {
-                missing.push_back(p);
-                meetsAll[p] = false;
-            }
+        {
+            const RatioValues& r = rows[p].*target.value;
+            if (r.instr <= target.most) ++metByCount;
+            if (r.median <= target.most) continue;
+            missing.push_back(p);
+            meetsAll[p] = false;
+        }
         std::sort(missing.begin(), missing.end(),
                   [&](size_t a, size_t b)
                   { return (rows[a].*target.value).median > (rows[b].*target.value).median; });
         std::printf("  %-44s %3zu", (std::string(target.what) + " " + targetText(target.most) + ":").c_str(),
                     rows.size() - missing.size());
+        if (haveCounts) std::printf(" (%2zu)", metByCount);
         for (size_t i = 0; i < std::min(kWorstShown, missing.size()); ++i)
             std::printf("%s%zu %s %.3f", i == 0 ? "   worst: " : ", ", missing[i],
                         quotedName(missing[i]).c_str(), (rows[missing[i]].*target.value).median);
