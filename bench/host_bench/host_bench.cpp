@@ -476,9 +476,9 @@ struct SurveyRow
 void printSurvey(const std::vector<std::string>& names, const std::vector<SurveyRow>& rows, bool haveCounts)
 {
     const auto quotedName = [&](size_t p) { return "\"" + names[p] + "\""; };
-    std::printf(
-        "\nEvery factory program (stereo, 512-frame blocks unless said; each ratio the median of its ratios "
-        "round by round, then by instructions):\n");
+    std::printf("\nEvery factory program (stereo, 512-frame blocks unless said; each ratio the median of its "
+                "ratios round by round%s):\n",
+                haveCounts ? ", then by instructions" : "");
     std::printf("%3s %-26s %7s %7s | %-22s | %-22s | %-22s\n", "#", "program", "min ns", "med ns",
                 ("1-frame / 512 " + targetText(kOneFrameBlocksMost)).c_str(),
                 ("32, 512, 4096 " + targetText(kBlockSpreadMost)).c_str(),
