@@ -45,9 +45,9 @@ constexpr uint32_t kSignalSeed = 20261223u;
 constexpr size_t kSliceFrames = 16384; // a multiple of every block size below
 constexpr size_t kSlicesInSignal = 17; // 33 places for 32 instances (BenchSubject)
 constexpr int kDefaultRounds = 101;
-// The survey's 320 subjects take about four times the rest's time per round. With 41 rounds a run takes
+// The survey's 320 subjects take about three times the rest's time per round. With 41 rounds a run takes
 // about 16 s, 55 s with callgrind; two runs' ratios differ by 0.002-0.008 (median over the programs), as
-// with 101 rounds (37 s), and by less than 0.07 but for one program in some runs, which reads 0.2-0.5
+// with 101 rounds (37 s), and by at most 0.07 but for one program in some runs, which reads 0.2-0.5
 // high at 1-frame blocks whatever the rounds (the run's placement of its buffers, it seems).
 constexpr int kSurveyRounds = 41;
 constexpr int kSearchRounds = 31;
