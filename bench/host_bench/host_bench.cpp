@@ -52,6 +52,8 @@ constexpr int kDefaultRounds = 101;
 constexpr int kSurveyRounds = 41;
 constexpr int kSearchRounds = 31;
 constexpr size_t kSearchSliceFrames = 8192;
+constexpr size_t kHeaviestFinalists = 4;
+constexpr int kConfirmRounds = 41;
 
 constexpr int kReferenceBlock = 512;
 constexpr int kBlockSweep[] = {1, 32, 4096};
@@ -377,6 +379,23 @@ std::vector<BenchSetup> programSetups(const Options& options, int programs)
     return setups;
 }
 
+/// The heaviest among the search's first few, timed again on instances of their own. A search instance
+/// now and then runs a fifth slower than its program's others for a whole run (its counts unchanged), and
+/// a lighter program then heads the search; a fresh instance of each finalist settles it.
+int confirmHeaviest(const Options& options, const std::vector<int>& searchOrder, const BenchSignal& signal)
+{
+    const size_t finalists = std::min<size_t>(kHeaviestFinalists, searchOrder.size());
+    std::vector<BenchSetup> setups;
+    for (size_t i = 0; i < finalists; ++i)
+        setups.push_back(ferrovoxSetup(options, std::to_string(searchOrder[i]), searchOrder[i]));
+    auto subjects = loadSubjects(setups, signal);
+    const std::vector<Timing> t = timeInterleaved(subjects, kConfirmRounds, kSearchSliceFrames);
+    size_t heaviest = 0;
+    for (size_t i = 1; i < finalists; ++i)
+        if (t[i].median() > t[heaviest].median()) heaviest = i;
+    return searchOrder[heaviest];
+}
+
 // Appended rather than "s" + text: g++ 12 warns falsely (-Wrestrict) about a literal plus a string.
 std::string subjectName(int index)
 {
@@ -590,14 +609,15 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<int>(i);
         std::sort(order.begin(), order.end(), [&](int a, int b) { return t[a].median() > t[b].median(); });
-        if (options.heavyProgram < 0) options.heavyProgram = order.front();
+        if (options.heavyProgram < 0) options.heavyProgram = confirmHeaviest(options, order, signal);
         const size_t shown = options.allPrograms ? order.size() : std::min<size_t>(5, order.size());
         std::printf("Factory programs by cost (stereo, %d-frame blocks, median of %d rounds):\n",
                     kReferenceBlock, kSearchRounds);
         for (size_t i = 0; i < shown; ++i)
             std::printf("  %2d %-22s %7.1f ns/frame\n", order[i], ("\"" + names[order[i]] + "\"").c_str(),
                         t[order[i]].median());
-        std::printf("\n");
+        std::printf("Heaviest: %d \"%s\" (the first %zu timed again on instances of their own, %d rounds)\n\n",
+                    options.heavyProgram, names[options.heavyProgram].c_str(), kHeaviestFinalists, kConfirmRounds);
     }
     const std::string heavyName = names.empty() ? "?" : names[options.heavyProgram];
 
