@@ -5,9 +5,11 @@
 // --compare PATH adds a second build of the plug-in (B) on the heaviest program at 512- and 1-frame
 // blocks and "Multi Init" at 1-frame blocks, timed in the same rounds as the first (A): on a busy machine
 // only subjects of one run compare fairly.
+// --survey adds every factory program at 512-, 1-, 32- and 4096-frame blocks and in mono to the same
+// rounds, and prints each program's small-block, block-spread and mono ratios against the targets.
 //
 //   ferrovox_host_bench [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] [--all-programs]
-//                       [--no-callgrind] [--compare PATH] [--stagger FRAMES]
+//                       [--no-callgrind] [--compare PATH] [--stagger FRAMES] [--survey]
 // --stagger FRAMES starts instance i of the multi-instance subjects i x FRAMES frames (of silence) ahead
 // of the first, as instances started at different moments; by default they start together.
 
@@ -18,6 +20,7 @@
 #include "params/zunParameterIds.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -42,8 +45,15 @@ constexpr uint32_t kSignalSeed = 20261223u;
 constexpr size_t kSliceFrames = 16384; // a multiple of every block size below
 constexpr size_t kSlicesInSignal = 17; // 33 places for 32 instances (BenchSubject)
 constexpr int kDefaultRounds = 101;
+// The survey's 320 subjects take about three times the rest's time per round. With 41 rounds a run takes
+// about 16 s, 55 s with callgrind; two runs' ratios differ by 0.002-0.008 (median over the programs), as
+// with 101 rounds (37 s), and by at most 0.07 but for one program in some runs, which reads 0.2-0.5
+// high at 1-frame blocks whatever the rounds (the run's placement of its buffers, it seems).
+constexpr int kSurveyRounds = 41;
 constexpr int kSearchRounds = 31;
 constexpr size_t kSearchSliceFrames = 8192;
+constexpr size_t kHeaviestFinalists = 4;
+constexpr int kConfirmRounds = 41;
 
 constexpr int kReferenceBlock = 512;
 constexpr int kBlockSweep[] = {1, 32, 4096};
@@ -65,12 +75,13 @@ struct Options
     std::string pluginPath = kDefaultPluginPath;
     std::string peerPath = kPeerPath;
     std::string comparePath; // a second build of the plug-in, or none
-    int rounds = kDefaultRounds;
+    int rounds = 0;          // 0: kDefaultRounds, or kSurveyRounds with --survey
     int heavyProgram = -1; // -1: the slowest factory program, found by timing every one
     bool allPrograms = false;
     bool callgrind = true;
     bool callgrindChild = false;
     int staggerFrames = 0; // instance i of a multi-instance subject starts i x this many frames ahead
+    bool survey = false;   // every factory program at each block size and in mono
 };
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -97,15 +108,22 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.callgrindChild = true;
         else if (arg == "--stagger" && hasValue)
             options.staggerFrames = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--survey")
+            options.survey = true;
         else
         {
             std::fprintf(stderr,
                          "usage: %s [--plugin PATH] [--peer PATH] [--rounds N] [--heavy PROGRAM] "
-                         "[--all-programs] [--no-callgrind] [--compare PATH] [--stagger FRAMES]\n",
-                         argv[0]);
+                         "[--all-programs] [--no-callgrind] [--compare PATH] [--stagger FRAMES] [--survey]\n"
+                         "  --survey: every factory program at 512-, 1-, 32- and 4096-frame blocks and in "
+                         "mono, in the same rounds as the rest (%d rounds unless --rounds says), with its "
+                         "1-frame / 512, block spread and mono / stereo against the targets; the peer and "
+                         "32 instances are left out per program (32 instances x every program is too slow)\n",
+                         argv[0], kSurveyRounds);
             return false;
         }
     }
+    if (options.rounds == 0) options.rounds = options.survey ? kSurveyRounds : kDefaultRounds;
     return true;
 }
 
@@ -214,6 +232,13 @@ BenchSetup ferrovoxSetup(const Options& options, const std::string& label, int p
     return setup;
 }
 
+/// One factory program's subjects in the survey: stereo at each block size, mono at the reference one.
+struct ProgramSubjects
+{
+    std::map<int, int> byBlock; // block size -> subject
+    int mono = -1;
+};
+
 /// The subjects, in a fixed order shared by the timing run and the callgrind child.
 struct Subjects
 {
@@ -224,6 +249,8 @@ struct Subjects
     std::map<int, int> initInstances, heavyInstances; // instance count -> subject
     int initMono = -1, heavyMono = -1;
     std::vector<std::pair<int, int>> compared; // (subject of the plug-in, the same of the second build)
+    std::vector<ProgramSubjects> programs;     // the survey, by program; empty without it
+    size_t listed = 0; // the subjects of the main table: all but the survey's own, which come last
 
     int add(BenchSetup setup)
     {
@@ -232,8 +259,36 @@ struct Subjects
     }
 };
 
+/// Every factory program's survey subjects; "Multi Init" and the heaviest keep the ones they have.
+void addSurvey(const Options& options, const std::vector<std::string>& names, int initProgram,
+               int heavyProgram, Subjects& s)
+{
+    for (int p = 0; p < static_cast<int>(names.size()); ++p)
+    {
+        if (p == initProgram)
+        {
+            s.programs.push_back({s.initBlock, s.initMono});
+            continue;
+        }
+        if (p == heavyProgram)
+        {
+            s.programs.push_back({s.heavyBlock, s.heavyMono});
+            continue;
+        }
+        const std::string program = std::to_string(p) + " \"" + names[static_cast<size_t>(p)] + "\"";
+        ProgramSubjects subjects;
+        for (int block : {kReferenceBlock, kBlockSweep[0], kBlockSweep[1], kBlockSweep[2]})
+            subjects.byBlock[block] = s.add(
+                ferrovoxSetup(options, program + ", " + std::to_string(block) + "-frame blocks", p, block));
+        BenchSetup mono = ferrovoxSetup(options, program + " mono", p);
+        mono.mono = true;
+        subjects.mono = s.add(mono);
+        s.programs.push_back(subjects);
+    }
+}
+
 Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, int heavyProgram,
-                      const std::string& heavyName)
+                      const std::string& heavyName, const std::vector<std::string>& names)
 {
     Subjects s;
     if (withPeer)
@@ -294,6 +349,8 @@ Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, in
             b.libraryPath = options.comparePath;
             s.compared.emplace_back(a, s.add(b));
         }
+    s.listed = s.setups.size();
+    if (options.survey) addSurvey(options, names, initProgram, heavyProgram, s);
     return s;
 }
 
@@ -322,6 +379,23 @@ std::vector<BenchSetup> programSetups(const Options& options, int programs)
     return setups;
 }
 
+/// The heaviest among the search's first few, timed again on instances of their own. A search instance
+/// now and then runs a fifth slower than its program's others for a whole run (its counts unchanged), and
+/// a lighter program then heads the search; a fresh instance of each finalist settles it.
+int confirmHeaviest(const Options& options, const std::vector<int>& searchOrder, const BenchSignal& signal)
+{
+    const size_t finalists = std::min<size_t>(kHeaviestFinalists, searchOrder.size());
+    std::vector<BenchSetup> setups;
+    for (size_t i = 0; i < finalists; ++i)
+        setups.push_back(ferrovoxSetup(options, std::to_string(searchOrder[i]), searchOrder[i]));
+    auto subjects = loadSubjects(setups, signal);
+    const std::vector<Timing> t = timeInterleaved(subjects, kConfirmRounds, kSearchSliceFrames);
+    size_t heaviest = 0;
+    for (size_t i = 1; i < finalists; ++i)
+        if (t[i].median() > t[heaviest].median()) heaviest = i;
+    return searchOrder[heaviest];
+}
+
 // Appended rather than "s" + text: g++ 12 warns falsely (-Wrestrict) about a literal plus a string.
 std::string subjectName(int index)
 {
@@ -339,9 +413,10 @@ std::string programRegionName(int index)
 int runCallgrindChild(const Options& options, const BenchSignal& signal)
 {
     const int initProgram = findProgram(options.pluginPath, kInitProgramName);
-    const int programs = static_cast<int>(programNames(options.pluginPath).size());
+    const std::vector<std::string> names = programNames(options.pluginPath);
+    const int programs = static_cast<int>(names.size());
     const bool withPeer = fileExists(options.peerPath);
-    const Subjects subjects = makeSubjects(options, withPeer, initProgram, options.heavyProgram, "");
+    const Subjects subjects = makeSubjects(options, withPeer, initProgram, options.heavyProgram, "", names);
     const auto count = [&](const std::vector<BenchSetup>& setups, std::string (*name)(int))
     {
         for (size_t i = 0; i < setups.size(); ++i)
@@ -383,10 +458,119 @@ struct Ratio
     double scale = 1.0; // the count ratio of a multi-instance subject is per instance as well
 };
 
+/// A ratio three ways: by median time (the median of the ratios round by round), by min time, by count.
+struct RatioValues
+{
+    double median, min, instr;
+};
+
 /// Largest over smallest of the subjects' medians (or counts).
 double spread(const std::vector<double>& values)
 {
     return *std::max_element(values.begin(), values.end()) / *std::min_element(values.begin(), values.end());
+}
+
+std::string targetText(double most)
+{
+    return "<= " + std::to_string(most).substr(0, 4);
+}
+
+const char* verdict(double median, double most)
+{
+    return median <= most ? "met" : "NOT MET";
+}
+
+/// One factory program in the survey.
+struct SurveyRow
+{
+    double minNs, medianNs;              // stereo, 512-frame blocks
+    RatioValues oneFrame;                // 1-frame / 512-frame blocks
+    RatioValues blockSpread;             // largest / smallest of 32, 512, 4096 against 512 frames
+    RatioValues mono;                    // mono / stereo
+    std::array<double, 5> instrPerFrame; // 512, 1, 32, 4096 frames, mono (0 without counts)
+};
+
+/// The survey's tables: one row per program, then how many programs meet each target and the worst five
+/// of those that miss it.
+void printSurvey(const std::vector<std::string>& names, const std::vector<SurveyRow>& rows, bool haveCounts)
+{
+    const auto quotedName = [&](size_t p) { return "\"" + names[p] + "\""; };
+    std::printf("\nEvery factory program (stereo, 512-frame blocks unless said; each ratio the median of its "
+                "ratios round by round%s):\n",
+                haveCounts ? ", then by instructions" : "");
+    std::printf("%3s %-26s %7s %7s | %-22s | %-22s | %-22s\n", "#", "program", "min ns", "med ns",
+                ("1-frame / 512 " + targetText(kOneFrameBlocksMost)).c_str(),
+                ("32, 512, 4096 " + targetText(kBlockSpreadMost)).c_str(),
+                ("mono / stereo " + targetText(kMonoPerStereoMost)).c_str());
+    const auto cell = [&](const RatioValues& r, double most)
+    {
+        std::printf(" | %6.3f %-7s", r.median, verdict(r.median, most));
+        if (haveCounts)
+            std::printf(" %6.3f", r.instr);
+        else
+            std::printf(" %6s", "");
+    };
+    for (size_t p = 0; p < rows.size(); ++p)
+    {
+        const SurveyRow& r = rows[p];
+        std::printf("%3zu %-26s %7.1f %7.1f", p, quotedName(p).c_str(), r.minNs, r.medianNs);
+        cell(r.oneFrame, kOneFrameBlocksMost);
+        cell(r.blockSpread, kBlockSpreadMost);
+        cell(r.mono, kMonoPerStereoMost);
+        std::printf("\n");
+    }
+    if (haveCounts)
+    {
+        std::printf("\nInstructions per frame of every factory program (the last column: what a 1-frame call "
+                    "costs beyond a frame of 512-frame blocks):\n");
+        std::printf("%3s %-26s %7s %7s %7s %7s %7s %9s\n", "#", "program", "512", "1", "32", "4096", "mono",
+                    "1 - 512");
+        for (size_t p = 0; p < rows.size(); ++p)
+        {
+            const std::array<double, 5>& n = rows[p].instrPerFrame;
+            std::printf("%3zu %-26s %7.0f %7.0f %7.0f %7.0f %7.0f %9.0f\n", p, quotedName(p).c_str(), n[0],
+                        n[1], n[2], n[3], n[4], n[1] - n[0]);
+        }
+    }
+    struct Target
+    {
+        const char* what;
+        RatioValues SurveyRow::*value;
+        double most;
+    };
+    const Target targets[] = {
+        {"1-frame / 512-frame blocks", &SurveyRow::oneFrame, kOneFrameBlocksMost},
+        {"largest / smallest of 32, 512, 4096", &SurveyRow::blockSpread, kBlockSpreadMost},
+        {"mono / stereo", &SurveyRow::mono, kMonoPerStereoMost}};
+    constexpr size_t kWorstShown = 5;
+    std::printf("\nPrograms meeting each target, of %zu (by median time%s):\n", rows.size(),
+                haveCounts ? "; in brackets by instructions" : "");
+    std::vector<bool> meetsAll(rows.size(), true);
+    for (const Target& target : targets)
+    {
+        std::vector<size_t> missing;
+        size_t metByCount = 0;
+        for (size_t p = 0; p < rows.size(); ++p)
+        {
+            const RatioValues& r = rows[p].*target.value;
+            if (r.instr <= target.most) ++metByCount;
+            if (r.median <= target.most) continue;
+            missing.push_back(p);
+            meetsAll[p] = false;
+        }
+        std::sort(missing.begin(), missing.end(),
+                  [&](size_t a, size_t b)
+                  { return (rows[a].*target.value).median > (rows[b].*target.value).median; });
+        std::printf("  %-44s %3zu", (std::string(target.what) + " " + targetText(target.most) + ":").c_str(),
+                    rows.size() - missing.size());
+        if (haveCounts) std::printf(" (%2zu)", metByCount);
+        for (size_t i = 0; i < std::min(kWorstShown, missing.size()); ++i)
+            std::printf("%s%zu %s %.3f", i == 0 ? "   worst: " : ", ", missing[i],
+                        quotedName(missing[i]).c_str(), (rows[missing[i]].*target.value).median);
+        std::printf("\n");
+    }
+    std::printf("  %-44s %3zu\n",
+                "all three:", static_cast<size_t>(std::count(meetsAll.begin(), meetsAll.end(), true)));
 }
 } // namespace
 
@@ -425,18 +609,19 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<int>(i);
         std::sort(order.begin(), order.end(), [&](int a, int b) { return t[a].median() > t[b].median(); });
-        if (options.heavyProgram < 0) options.heavyProgram = order.front();
+        if (options.heavyProgram < 0) options.heavyProgram = confirmHeaviest(options, order, signal);
         const size_t shown = options.allPrograms ? order.size() : std::min<size_t>(5, order.size());
         std::printf("Factory programs by cost (stereo, %d-frame blocks, median of %d rounds):\n",
                     kReferenceBlock, kSearchRounds);
         for (size_t i = 0; i < shown; ++i)
             std::printf("  %2d %-22s %7.1f ns/frame\n", order[i], ("\"" + names[order[i]] + "\"").c_str(),
                         t[order[i]].median());
-        std::printf("\n");
+        std::printf("Heaviest: %d \"%s\" (the first %zu timed again on instances of their own, %d rounds)\n\n",
+                    options.heavyProgram, names[options.heavyProgram].c_str(), kHeaviestFinalists, kConfirmRounds);
     }
     const std::string heavyName = names.empty() ? "?" : names[options.heavyProgram];
 
-    const Subjects s = makeSubjects(options, withPeer, initProgram, options.heavyProgram, heavyName);
+    const Subjects s = makeSubjects(options, withPeer, initProgram, options.heavyProgram, heavyName, names);
     auto subjects = loadSubjects(s.setups, signal);
     const std::vector<Timing> t = timeInterleaved(subjects, options.rounds, kSliceFrames);
 
@@ -452,6 +637,7 @@ int main(int argc, char** argv)
                                               "--heavy",
                                               std::to_string(options.heavyProgram)};
         if (options.allPrograms) arguments.push_back("--all-programs");
+        if (options.survey) arguments.push_back("--survey");
         if (options.staggerFrames > 0)
         {
             arguments.push_back("--stagger");
@@ -476,7 +662,7 @@ int main(int argc, char** argv)
 
     std::printf("%-52s %9s %9s %11s\n", "subject (stereo, 512-frame blocks unless said)", "min ns",
                 "median ns", "instr/frame");
-    for (size_t i = 0; i < subjects.size(); ++i)
+    for (size_t i = 0; i < s.listed; ++i)
         std::printf("%-52s %9.1f %9.1f %11.0f\n", s.setups[i].label.c_str(), t[i].min(), t[i].median(),
                     irPerFrame(subjectName(static_cast<int>(i))));
 
@@ -507,23 +693,26 @@ int main(int argc, char** argv)
     const auto row = [&](const std::string& what, double median, double min, double instr, double most)
     {
         std::printf("%-52s %8.3f %8.3f %8.3f %8s %s\n", what.c_str(), median, min, instr,
-                    ("<= " + std::to_string(most).substr(0, 4)).c_str(), median <= most ? "met" : "NOT MET");
+                    targetText(most).c_str(), verdict(median, most));
     };
-    const auto ratio = [&](const std::string& what, int a, int b, double most)
+    const auto ratioOf = [&](int a, int b)
     {
         const double ia = irPerFrame(subjectName(a)), ib = irPerFrame(subjectName(b));
         const double median = roundByRound({a, b}, [](const std::vector<double>& v) { return v[0] / v[1]; });
-        row(what, median, t[a].min() / t[b].min(), ib > 0 ? ia / ib : 0.0, most);
+        return RatioValues{median, t[a].min() / t[b].min(), ib > 0 ? ia / ib : 0.0};
+    };
+    const auto ratio = [&](const std::string& what, int a, int b, double most)
+    {
+        const RatioValues r = ratioOf(a, b);
+        row(what, r.median, r.min, r.instr, most);
     };
     if (s.peer >= 0)
     {
         ratio("\"Multi Init\" / peer", s.init, s.peer, kInitPerPeerMost);
         ratio("\"" + heavyName + "\" / peer", s.heavy, s.peer, kHeaviestPerPeerMost);
     }
-    const auto blockRows = [&](const std::string& name, const std::map<int, int>& byBlock)
+    const auto blockSpreadOf = [&](const std::map<int, int>& byBlock)
     {
-        ratio(name + ": 1-frame / 512-frame blocks", byBlock.at(1), byBlock.at(kReferenceBlock),
-              kOneFrameBlocksMost);
         // Each block size against 512 frames round by round, then the spread of those medians (the
         // largest and smallest of three noisy values in one round would overstate it).
         std::vector<double> againstReference, mins, instr;
@@ -535,8 +724,14 @@ int main(int argc, char** argv)
             mins.push_back(t[i].min());
             instr.push_back(std::max(irPerFrame(subjectName(i)), 1.0));
         }
-        row(name + ": largest / smallest of 32, 512, 4096", spread(againstReference), spread(mins),
-            spread(instr), kBlockSpreadMost);
+        return RatioValues{spread(againstReference), spread(mins), spread(instr)};
+    };
+    const auto blockRows = [&](const std::string& name, const std::map<int, int>& byBlock)
+    {
+        ratio(name + ": 1-frame / 512-frame blocks", byBlock.at(1), byBlock.at(kReferenceBlock),
+              kOneFrameBlocksMost);
+        const RatioValues r = blockSpreadOf(byBlock);
+        row(name + ": largest / smallest of 32, 512, 4096", r.median, r.min, r.instr, kBlockSpreadMost);
     };
     blockRows("\"Multi Init\"", s.initBlock);
     blockRows("\"" + heavyName + "\"", s.heavyBlock);
@@ -552,6 +747,23 @@ int main(int argc, char** argv)
         const double ia = irPerFrame(subjectName(a)), ib = irPerFrame(subjectName(b));
         std::printf("%-52s %8.3f %8.3f %8.3f\n", s.setups[static_cast<size_t>(a)].label.c_str(),
                     t[b].median() / t[a].median(), t[b].min() / t[a].min(), ia > 0 ? ib / ia : 0.0);
+    }
+    if (!s.programs.empty())
+    {
+        std::vector<SurveyRow> rows;
+        for (const ProgramSubjects& program : s.programs)
+        {
+            const int stereo = program.byBlock.at(kReferenceBlock);
+            const auto instr = [&](int subject) { return irPerFrame(subjectName(subject)); };
+            rows.push_back({t[stereo].min(),
+                            t[stereo].median(),
+                            ratioOf(program.byBlock.at(1), stereo),
+                            blockSpreadOf(program.byBlock),
+                            ratioOf(program.mono, stereo),
+                            {instr(stereo), instr(program.byBlock.at(1)), instr(program.byBlock.at(32)),
+                             instr(program.byBlock.at(4096)), instr(program.mono)}});
+        }
+        printSurvey(names, rows, !counts.empty());
     }
     return 0;
 }
