@@ -785,12 +785,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 raise(midPeak, midBand);
                 raise(highPeak, highBand);
                 // With engines, the compressor's likely gain is formed ahead here too. The three bands'
-                // engines run side by side, so the gain's work waits for the window they leave: whole
-                // after the last engine, unless the mid band (the first to run) is a "Warp" pair, whose
-                // sines are long enough to hide the exponent of ten issued before them (the power still
-                // after the engines), or a "Degrade" pair, whose inline step leaves the exponent room
-                // beside it ("Series - Error Prone" -4 to -6 % at 1-frame blocks). The mid band's engines
-                // are loaded once, for the tests and the call.
+                // engines run side by side, so the gain's work waits for the window they leave. The
+                // exponent of ten goes in before the mid band's engines (the first to run) and the power
+                // after the last engine when the mid band is a "Warp" pair, whose sines are long enough
+                // to hide it, or a "Degrade" pair, whose inline step leaves it room beside it ("Series -
+                // Error Prone" -4 to -6 % at 1-frame blocks), or any pair followed by another band's
+                // engines: the exponent then runs beside their calls, one store and one load across
+                // each, where after the last engine its chain stood beside the ladder's ("Smooth
+                // Distorter " -8 %, "Lambast" -5 %, "Soft clipper" -3 % at 1-frame blocks). With the mid
+                // band alone the whole gain goes after it: nothing else runs there, and the exponent
+                // carried across the call cost "Love Those Mids" 2 %. The mid band's engines are loaded
+                // once, for the tests and the call.
                 const bool midActive = gainAhead && (active & (1u << kBandMid)) != 0;
                 zunDistortEngine* midLeft = nullptr;
                 zunDistortEngine* midRight = nullptr;
@@ -801,7 +806,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 }
                 const bool midWarp = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
                 const bool midDegrade = midActive && !midWarp && zunDegrade::bothDegrade(*midLeft, *midRight);
-                const bool exponentEarly = midWarp || midDegrade;
+                const bool othersActive = (active & ~(1u << kBandMid)) != 0;
+                const bool exponentEarly = midWarp || midDegrade || (midActive && othersActive);
                 __m128 mid = _mm_mul_ps(midBand, _mm_set1_ps(midGain));
                 // Two calls, one per way: the way without the exponent carries nothing across its call.
                 if (midWarp)
@@ -813,6 +819,11 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 {
                     compressorAhead.prepareExponent(compressor);
                     mid = static_cast<zunDegrade*>(midLeft)->pairStep(static_cast<zunDegrade&>(*midRight), mid);
+                }
+                else if (midActive && othersActive)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    mid = callPair(midLeft, midRight, mid);
                 }
                 else if (midActive)
                     mid = callPair(midLeft, midRight, mid);
