@@ -41,6 +41,7 @@ constinit const RunConstants kRunConstants = {
     all(kExponentMask),
     all((kLevelRowCount - 1) << kLevelRowBytesShift),
     all((kPowerRowCount - 1) << kPowerRowBytesShift),
+    all(kDoubleExponentBias),
     all(static_cast<uint32_t>(kLowBits)),
     all(std::bit_cast<uint32_t>(kDoubtOffset)),
     all(std::bit_cast<uint32_t>(int32_t{-1})),

@@ -27,7 +27,7 @@ struct RunConstants
 {
     Pair one, ln2Hi, ln2Lo, l2, l3, l4, l5, l6, l7, dbPerNeper;
     Pair log2Of10TimesRows, log2Of10TimesRowsHi, log2Of10TimesRowsLo, roundMagic, e1, e2, e3, e4, e5;
-    Words rowOrigin, exponentMask, rowBytesMask, powerRowBytesMask;
+    Words rowOrigin, exponentMask, rowBytesMask, powerRowBytesMask, exponentBias;
     Words lowBits, doubtOffset, belowDoubt, aboveDoubt, signFlip, smallestNormal, normalLimit;
     __m128 magnitudeMask, largestPower;
 };
@@ -115,13 +115,9 @@ inline void powerOfTenNearGroup(__m128 q, __m128d& power01, __m128d& power23) no
         const kqsp_power_row& b = rowAt(kPowerRows, rowOffset[1]);
         const __m128d rowHi = setDoubles(a.hi, b.hi);
         const __m128d mantissa = _mm_add_pd(rowHi, _mm_add_pd(setDoubles(a.lo, b.lo), _mm_mul_pd(rowHi, p)));
-        // Times 2^(n >> 6) by adding n >> 6 to the exponent field, one integer step in place of the scale's
-        // bias, zeroing and product: the mantissa lies in [0.99, 2) and the result in the normal range, so
-        // the sum is the scalar form's exact product. n >> 6 sits in the low word of each 64-bit lane; the
-        // shift by 52 drops the high word, and a negative shift wraps the field down as it should.
-        const __m128i exponent = _mm_srai_epi32(n32, kPowerRowBits);
-        const __m128i scaleBits = _mm_slli_epi64(_mm_unpacklo_epi32(exponent, exponent), kDoubleMantissaBits);
-        return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(mantissa), scaleBits));
+        const __m128i exponent = _mm_add_epi32(_mm_srai_epi32(n32, kPowerRowBits), load(c.exponentBias));
+        const __m128i scaleBits = _mm_slli_epi64(_mm_unpacklo_epi32(exponent, _mm_setzero_si128()), kDoubleMantissaBits);
+        return _mm_mul_pd(mantissa, _mm_castsi128_pd(scaleBits));
     };
     power01 = half(_mm_cvtps_pd(q));
     power23 = half(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
