@@ -28,9 +28,10 @@ constexpr uint64_t kDoubtUlps = 512;
 // (rows of 2^-8 below 1, of 2^-7 above). 1/c has 29 significant bits, so z (24 bits) times it is exact
 // and r = z (1/c) - 1 too (Sterbenz, the product lies within 2^-7 of 1). The two rows beside 1 have
 // c = 1: there r = z - 1 and ln e = log1p(r) keeps its relative accuracy for levels near 0 dB.
-// A row is 32 bytes, so that a row's byte offset comes straight from the envelope's bits by a shift and
-// a mask, and the load takes it as it is: with 24-byte rows every row's address took three more
-// instructions, eight times in the four-sample form.
+// A row is 32 bytes, so that the four-sample form takes a row's byte offset straight from the envelope's
+// bits by a shift and a mask, and the load takes it as it is: with 24-byte rows every row's address took
+// three more instructions, eight times per group. (The scalar form keeps the index: its offset form cost
+// the mono loop without engines two instructions and 1.3 %.)
 struct alignas(32) kqsp_level_row
 {
     double inverse; // 1/c
@@ -111,8 +112,7 @@ constexpr double kE1 = 0.010830424696249145, kE2 = 5.86490495505617e-05, kE3 = 2
     const uint32_t bits = std::bit_cast<uint32_t>(envelope);
     const uint32_t fromOrigin = bits - kRowOriginBits;
     const int k = static_cast<int32_t>(fromOrigin) >> kMantissaBits;
-    const kqsp_level_row& row = rowAt(kLevelRows, (fromOrigin >> (kRowShift - kLevelRowBytesShift)) &
-                                                      ((kLevelRowCount - 1) << kLevelRowBytesShift));
+    const kqsp_level_row& row = kLevelRows[(fromOrigin >> kRowShift) & (kLevelRowCount - 1)];
     const double z = std::bit_cast<float>(bits - (fromOrigin & kExponentMask));
     const double r = z * row.inverse - 1.0;
     const double dk = k;
