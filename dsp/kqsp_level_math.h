@@ -28,7 +28,11 @@ constexpr uint64_t kDoubtUlps = 512;
 // (rows of 2^-8 below 1, of 2^-7 above). 1/c has 29 significant bits, so z (24 bits) times it is exact
 // and r = z (1/c) - 1 too (Sterbenz, the product lies within 2^-7 of 1). The two rows beside 1 have
 // c = 1: there r = z - 1 and ln e = log1p(r) keeps its relative accuracy for levels near 0 dB.
-struct kqsp_level_row
+// A row is 32 bytes, so that the four-sample form takes a row's byte offset straight from the envelope's
+// bits by a shift and a mask, and the load takes it as it is: with 24-byte rows every row's address took
+// three more instructions, eight times per group. (The scalar form keeps the index: its offset form cost
+// the mono loop without engines two instructions and 1.3 %.)
+struct alignas(32) kqsp_level_row
 {
     double inverse; // 1/c
     double logHi;   // ln c rounded to a multiple of 2^-45
@@ -36,6 +40,8 @@ struct kqsp_level_row
 };
 constexpr int kLevelRowCount = 128;
 extern const kqsp_level_row kLevelRows[kLevelRowCount];
+constexpr int kLevelRowBytesShift = 5;
+static_assert(sizeof(kqsp_level_row) == 1 << kLevelRowBytesShift);
 constexpr uint32_t kRowOriginBits = 0x3f300000u; // the float 0.6875
 constexpr int kMantissaBits = 23;
 constexpr int kRowShift = 16;
@@ -72,6 +78,15 @@ struct kqsp_power_row
 constexpr int kPowerRowBits = 6;
 constexpr int kPowerRowCount = 1 << kPowerRowBits;
 extern const kqsp_power_row kPowerRows[kPowerRowCount];
+constexpr int kPowerRowBytesShift = 4;
+static_assert(sizeof(kqsp_power_row) == 1 << kPowerRowBytesShift);
+
+/// The row at a byte offset (a row index shifted by the row's size), for a caller that forms the offset
+/// in a vector lane: an unsigned 32-bit offset needs no widening or scaling in the address.
+template <typename Row> [[gnu::always_inline]] inline const Row& rowAt(const Row* rows, uint32_t byteOffset) noexcept
+{
+    return *reinterpret_cast<const Row*>(reinterpret_cast<const char*>(rows) + byteOffset);
+}
 constexpr double kLog2Of10TimesRows = 0x1.a934f0979a371p+7; // 64 log2 10
 constexpr double kLog2Of10TimesRowsHi = 0x1.a934f09000000p+7;
 constexpr double kLog2Of10TimesRowsLo = 0x1.e68dc57f24960p-23;

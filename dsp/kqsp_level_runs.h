@@ -27,7 +27,7 @@ struct RunConstants
 {
     Pair one, ln2Hi, ln2Lo, l2, l3, l4, l5, l6, l7, dbPerNeper;
     Pair log2Of10TimesRows, log2Of10TimesRowsHi, log2Of10TimesRowsLo, roundMagic, e1, e2, e3, e4, e5;
-    Words rowOrigin, exponentMask, rowMask, powerRowMask, exponentBias;
+    Words rowOrigin, exponentMask, rowBytesMask, powerRowBytesMask, exponentBias;
     Words lowBits, doubtOffset, belowDoubt, aboveDoubt, signFlip, smallestNormal, normalLimit;
     __m128 magnitudeMask, largestPower;
 };
@@ -60,9 +60,10 @@ inline void levelDbNearGroup(__m128 envelopes, __m128d& level01, __m128d& level2
     const __m128i bits = _mm_castps_si128(envelopes);
     const __m128i fromOrigin = _mm_sub_epi32(bits, load(c.rowOrigin));
     const __m128i k = _mm_srai_epi32(fromOrigin, kMantissaBits);
-    alignas(16) int32_t rowIndex[kGroup];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rowIndex),
-                    _mm_and_si128(_mm_srli_epi32(fromOrigin, kRowShift), load(c.rowMask)));
+    // Each lane's row as a byte offset (see kqsp_level_row).
+    alignas(16) uint32_t rowOffset[kGroup];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rowOffset),
+                    _mm_and_si128(_mm_srli_epi32(fromOrigin, kRowShift - kLevelRowBytesShift), load(c.rowBytesMask)));
     const __m128 z = _mm_castsi128_ps(_mm_sub_epi32(bits, _mm_and_si128(fromOrigin, load(c.exponentMask))));
 
     const auto half = [](__m128d zd, __m128d dk, const kqsp_level_row& a, const kqsp_level_row& b)
@@ -81,9 +82,10 @@ inline void levelDbNearGroup(__m128 envelopes, __m128d& level01, __m128d& level2
         const __m128d small = _mm_add_pd(lo, _mm_add_pd(_mm_mul_pd(dk, load(c.ln2Lo)), setDoubles(a.logLo, b.logLo)));
         return _mm_add_pd(_mm_mul_pd(hi, load(c.dbPerNeper)), _mm_mul_pd(_mm_add_pd(tail, small), load(c.dbPerNeper)));
     };
-    level01 = half(_mm_cvtps_pd(z), _mm_cvtepi32_pd(k), kLevelRows[rowIndex[0]], kLevelRows[rowIndex[1]]);
+    level01 = half(_mm_cvtps_pd(z), _mm_cvtepi32_pd(k), rowAt(kLevelRows, rowOffset[0]),
+                   rowAt(kLevelRows, rowOffset[1]));
     level23 = half(_mm_cvtps_pd(_mm_movehl_ps(z, z)), _mm_cvtepi32_pd(_mm_shuffle_epi32(k, _MM_SHUFFLE(3, 2, 3, 2))),
-                   kLevelRows[rowIndex[2]], kLevelRows[rowIndex[3]]);
+                   rowAt(kLevelRows, rowOffset[2]), rowAt(kLevelRows, rowOffset[3]));
 }
 
 /// Four powers in double, lanes 0-1 and 2-3, for four exponents with |q| <= kLargestPower.
@@ -106,10 +108,11 @@ inline void powerOfTenNearGroup(__m128 q, __m128d& power01, __m128d& power23) no
                                      _mm_mul_pd(u4, term(c.e4, c.e5)));
         // |n| stays far below 2^31, so each lane's low word holds it whole.
         const __m128i n32 = _mm_shuffle_epi32(n, _MM_SHUFFLE(2, 0, 2, 0));
-        alignas(16) int32_t rowIndex[kGroup];
-        _mm_store_si128(reinterpret_cast<__m128i*>(rowIndex), _mm_and_si128(n32, load(c.powerRowMask)));
-        const kqsp_power_row& a = kPowerRows[rowIndex[0]];
-        const kqsp_power_row& b = kPowerRows[rowIndex[1]];
+        alignas(16) uint32_t rowOffset[kGroup];
+        _mm_store_si128(reinterpret_cast<__m128i*>(rowOffset),
+                        _mm_and_si128(_mm_slli_epi32(n32, kPowerRowBytesShift), load(c.powerRowBytesMask)));
+        const kqsp_power_row& a = rowAt(kPowerRows, rowOffset[0]);
+        const kqsp_power_row& b = rowAt(kPowerRows, rowOffset[1]);
         const __m128d rowHi = setDoubles(a.hi, b.hi);
         const __m128d mantissa = _mm_add_pd(rowHi, _mm_add_pd(setDoubles(a.lo, b.lo), _mm_mul_pd(rowHi, p)));
         const __m128i exponent = _mm_add_epi32(_mm_srai_epi32(n32, kPowerRowBits), load(c.exponentBias));

@@ -739,12 +739,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 // (kqsp_compressor_ahead) while the chain runs, in two steps: the exponent of ten of the
                 // released envelope, then its power. Their work waits for the envelope the previous call
                 // leaves at its very end; issued early, it sits in the processor's queues and holds up
-                // the engines behind it. So both go in just before the ladders, unless the chain starts
-                // with a "Warp" pair: its sines take long enough for the envelope to be there, and the
-                // exponent goes in before them (the power still before the ladders, where it no longer
-                // stands in the sines' way). A "Degrade" pair, inline, leaves the same room: the exponent
-                // goes in before its step too (measured: "Series - White Noise" -2 % at 1-frame blocks). Before the split the work stood between one call's end and
-                // the next call's split; without engines the chain is too short for it to pay.
+                // the engines behind it. So the power goes in just before the ladders, and the exponent
+                // with it when the chain is one engine, but before the first engine when the chain
+                // starts with a "Warp" pair (its sines take long enough for the envelope to be there;
+                // the power no longer stands in their way), a "Degrade" pair (inline, it leaves the same
+                // room: "Series - White Noise" -2 % at 1-frame blocks), or any pair that another band's
+                // engines follow: the exponent then runs beside the chain's calls, one store and one
+                // load across each, where before the ladders its chain stood beside theirs ("Series -
+                // Mr. Crunchy " -10 %, "Series - Acid Base " -9 %, "Series - Supersat" -7 %, "Series -
+                // Triple Ring" -2 % at 1-frame blocks). Before the split the work stood between one
+                // call's end and the next call's split; without engines the chain is too short for it to
+                // pay.
                 const bool highActive = (active & (1u << kBandHigh)) != 0;
                 zunDistortEngine* highLeft = nullptr;
                 zunDistortEngine* highRight = nullptr;
@@ -755,7 +760,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 }
                 const bool warpFirst = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
                 const bool degradeFirst = highActive && !warpFirst && zunDegrade::bothDegrade(*highLeft, *highRight);
-                const bool prepareEarly = warpFirst || degradeFirst;
+                const bool laterActive = (active & ~(1u << kBandHigh)) != 0;
+                const bool prepareEarly = warpFirst || degradeFirst || (highActive && laterActive);
                 if (warpFirst)
                 {
                     compressorAhead.prepareExponent(compressor);
@@ -765,6 +771,11 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 {
                     compressorAhead.prepareExponent(compressor);
                     pair = static_cast<zunDegrade*>(highLeft)->pairStep(static_cast<zunDegrade&>(*highRight), pair);
+                }
+                else if (highActive && laterActive)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    pair = callPair(highLeft, highRight, pair);
                 }
                 else if (highActive)
                     pair = callPair(highLeft, highRight, pair);
@@ -785,12 +796,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 raise(midPeak, midBand);
                 raise(highPeak, highBand);
                 // With engines, the compressor's likely gain is formed ahead here too. The three bands'
-                // engines run side by side, so the gain's work waits for the window they leave: whole
-                // after the last engine, unless the mid band (the first to run) is a "Warp" pair, whose
-                // sines are long enough to hide the exponent of ten issued before them (the power still
-                // after the engines), or a "Degrade" pair, whose inline step leaves the exponent room
-                // beside it ("Series - Error Prone" -4 to -6 % at 1-frame blocks). The mid band's engines
-                // are loaded once, for the tests and the call.
+                // engines run side by side, so the gain's work waits for the window they leave. The
+                // exponent of ten goes in before the mid band's engines (the first to run) and the power
+                // after the last engine when the mid band is a "Warp" pair, whose sines are long enough
+                // to hide it, or a "Degrade" pair, whose inline step leaves it room beside it ("Series -
+                // Error Prone" -4 to -6 % at 1-frame blocks), or any pair followed by another band's
+                // engines: the exponent then runs beside their calls, one store and one load across
+                // each, where after the last engine its chain stood beside the ladder's ("Smooth
+                // Distorter " -8 %, "Lambast" -5 %, "Soft clipper" -3 % at 1-frame blocks). With the mid
+                // band alone the whole gain goes after it: nothing else runs there, and the exponent
+                // carried across the call cost "Love Those Mids" 2 %. The mid band's engines are loaded
+                // once, for the tests and the call.
                 const bool midActive = gainAhead && (active & (1u << kBandMid)) != 0;
                 zunDistortEngine* midLeft = nullptr;
                 zunDistortEngine* midRight = nullptr;
@@ -801,7 +817,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 }
                 const bool midWarp = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
                 const bool midDegrade = midActive && !midWarp && zunDegrade::bothDegrade(*midLeft, *midRight);
-                const bool exponentEarly = midWarp || midDegrade;
+                const bool othersActive = (active & ~(1u << kBandMid)) != 0;
+                const bool exponentEarly = midWarp || midDegrade || (midActive && othersActive);
                 __m128 mid = _mm_mul_ps(midBand, _mm_set1_ps(midGain));
                 // Two calls, one per way: the way without the exponent carries nothing across its call.
                 if (midWarp)
@@ -813,6 +830,11 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 {
                     compressorAhead.prepareExponent(compressor);
                     mid = static_cast<zunDegrade*>(midLeft)->pairStep(static_cast<zunDegrade&>(*midRight), mid);
+                }
+                else if (midActive && othersActive)
+                {
+                    compressorAhead.prepareExponent(compressor);
+                    mid = callPair(midLeft, midRight, mid);
                 }
                 else if (midActive)
                     mid = callPair(midLeft, midRight, mid);

@@ -117,6 +117,24 @@ TEST(KqspLevelRuns, PowerOfFourMatchesTheScalarFormOnBothSignsBeyondTheFastRange
     expectSameAsScalar(-kSmallestNormal, -40.0f, kSampledStep, powerFour, powerOne);
 }
 
+// The largest and smallest scales the vector form applies to its mantissa (2^+-123 and their neighbours),
+// by both signs of the row's shift, in every lane position.
+TEST(KqspLevelRuns, PowerOfFourMatchesTheScalarFormAtTheEndsOfTheFastRange)
+{
+    using kqsp_level_detail::kLargestPower;
+    const float top = static_cast<float>(kLargestPower);
+    const float groups[][4] = {
+        {top, std::nextafter(top, 0.0f), -top, std::nextafter(-top, 0.0f)},
+        {-top, top, 36.99f, -36.99f},
+        {0.0f, -0.0f, 0x1p-20f, -0x1p-20f},
+        {1.0f / 64, -1.0f / 64, 0.5f, -0.5f},
+    };
+    int mismatches = 0;
+    for (const auto& group : groups)
+        mismatches += countMismatches(powerFour, powerOne, group, mismatches);
+    EXPECT_EQ(mismatches, 0);
+}
+
 // Values outside the vector form's range, and values whose rounding to float is in doubt, in any lane.
 TEST(KqspLevelRuns, GroupsWithALaneTheVectorFormCannotTakeMatchTheScalarForm)
 {
