@@ -1,5 +1,7 @@
 #include "dsp/kqsp_distort_cubic_sigmoid.h"
 
+#include "tests/dsp/kqspShaperInputs.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -70,23 +72,7 @@ TEST(KqspDistortCubicSigmoid, MixZeroPassesTheInputBitForBit)
 // 0 and 1 among them). Which not-a-number comes out depends on the compiler's operand order.
 TEST(KqspDistortCubicSigmoid, ShapeGivesTheBitsOfProcessInEveryLane)
 {
-    std::vector<float> inputs;
-    for (float breakpoint : {0.39685f, 0.7631f, 0.7937f})
-        for (float sign : {1.0f, -1.0f})
-        {
-            float x = sign * breakpoint;
-            for (int step = 0; step < 24; ++step)
-                x = std::nextafter(x, 0.0f);
-            for (int step = 0; step < 48; ++step, x = std::nextafter(x, sign * 2.0f))
-                inputs.push_back(x);
-        }
-    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 7919)
-        inputs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
-    const float inf = std::numeric_limits<float>::infinity();
-    for (std::uint32_t bits : {0x7fc00000u, 0xffc00000u, 0x7fc12345u, 0xffa00001u})
-        inputs.push_back(std::bit_cast<float>(bits));
-    for (float x : {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-38f, inf, -inf, 1e30f, -1e30f})
-        inputs.push_back(x);
+    const std::vector<float> inputs = kqspShaperInputs({0.39685f, 0.7631f, 0.7937f});
 
     const float drives[4] = {1.0f, 5.0f, 2.2f, 1.0f};
     const float wetShares[4] = {1.0f, 0.0f, 0.35f, 0.6f};

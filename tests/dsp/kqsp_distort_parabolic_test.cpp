@@ -1,5 +1,7 @@
 #include "dsp/kqsp_distort_parabolic.h"
 
+#include "tests/dsp/kqspShaperInputs.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -83,24 +85,9 @@ TEST(KqspDistortParabolic, IgnoresMix)
 // lane.
 TEST(KqspDistortParabolic, ShapeGivesTheBitsOfProcessInEveryLane)
 {
-    std::vector<float> inputs;
-    for (float knee : {std::bit_cast<float>(std::uint32_t{0x3eaaaa9f}),
-                       std::bit_cast<float>(std::uint32_t{0x3f2aaa9f}), 1.0f / 3.0f, 2.0f / 3.0f})
-        for (float sign : {1.0f, -1.0f})
-        {
-            float x = sign * knee;
-            for (int step = 0; step < 24; ++step)
-                x = std::nextafter(x, 0.0f);
-            for (int step = 0; step < 48; ++step, x = std::nextafter(x, sign * 2.0f))
-                inputs.push_back(x);
-        }
-    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 7919)
-        inputs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
-    const float inf = std::numeric_limits<float>::infinity();
-    for (std::uint32_t bits : {0x7fc00000u, 0xffc00000u, 0x7fc12345u, 0xffa00001u, 0x7f800001u})
-        inputs.push_back(std::bit_cast<float>(bits)); // quiet and signalling not-a-numbers of both signs
-    for (float x : {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-38f, inf, -inf, 1e30f, -1e30f})
-        inputs.push_back(x);
+    const std::vector<float> inputs = kqspShaperInputs({std::bit_cast<float>(std::uint32_t{0x3eaaaa9f}),
+                                                        std::bit_cast<float>(std::uint32_t{0x3f2aaa9f}),
+                                                        1.0f / 3.0f, 2.0f / 3.0f});
 
     const float drives[4] = {1.0f, 1.5f, 16.5f, 5.25f};
     kqsp_distort_parabolic shapers[4];
