@@ -739,16 +739,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 // (kqsp_compressor_ahead) while the chain runs, in two steps: the exponent of ten of the
                 // released envelope, then its power. Their work waits for the envelope the previous call
                 // leaves at its very end; issued early, it sits in the processor's queues and holds up
-                // the engines behind it. So the power goes in just before the ladders, but the exponent
-                // before the first engine: a "Warp" pair's sines take long enough for the envelope to be
-                // there (the power no longer stands in their way), a "Degrade" pair inline leaves the
-                // same room ("Series - White Noise" -2 % at 1-frame blocks), and beside any other pair
-                // the exponent runs along the chain's calls, one store and one load across each, where
-                // before the ladders its chain stood beside theirs ("Series - Mr. Crunchy " -10 %,
-                // "Series - Acid Base " -9 %, "Series - Supersat" -7 %, "Series - Fuzzy Notch" -7 %,
-                // "Series - Ring My Bell" -5 %, "Series - Triple Ring" -2 % at 1-frame blocks). Before
-                // the split the work stood between one call's end and the next call's split; without
-                // engines the chain is too short for it to pay.
+                // the engines behind it. So the power goes in just before the ladders, and the exponent
+                // with it when the chain is one engine, but before the first engine when the chain
+                // starts with a "Warp" pair (its sines take long enough for the envelope to be there;
+                // the power no longer stands in their way), a "Degrade" pair (inline, it leaves the same
+                // room: "Series - White Noise" -2 % at 1-frame blocks), or any pair that another band's
+                // engines follow: the exponent then runs beside the chain's calls, one store and one
+                // load across each, where before the ladders its chain stood beside theirs ("Series -
+                // Mr. Crunchy " -10 %, "Series - Acid Base " -9 %, "Series - Supersat" -7 %, "Series -
+                // Triple Ring" -2 % at 1-frame blocks). Before the split the work stood between one
+                // call's end and the next call's split; without engines the chain is too short for it to
+                // pay.
                 const bool highActive = (active & (1u << kBandHigh)) != 0;
                 zunDistortEngine* highLeft = nullptr;
                 zunDistortEngine* highRight = nullptr;
@@ -759,7 +760,8 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 }
                 const bool warpFirst = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
                 const bool degradeFirst = highActive && !warpFirst && zunDegrade::bothDegrade(*highLeft, *highRight);
-                const bool prepareEarly = highActive;
+                const bool laterActive = (active & ~(1u << kBandHigh)) != 0;
+                const bool prepareEarly = warpFirst || degradeFirst || (highActive && laterActive);
                 if (warpFirst)
                 {
                     compressorAhead.prepareExponent(compressor);
@@ -770,11 +772,13 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     compressorAhead.prepareExponent(compressor);
                     pair = static_cast<zunDegrade*>(highLeft)->pairStep(static_cast<zunDegrade&>(*highRight), pair);
                 }
-                else if (highActive)
+                else if (highActive && laterActive)
                 {
                     compressorAhead.prepareExponent(compressor);
                     pair = callPair(highLeft, highRight, pair);
                 }
+                else if (highActive)
+                    pair = callPair(highLeft, highRight, pair);
                 const __m128 midInput = pair;
                 pair = runPair(kBandMid, pair);
                 raisePeaks(pair, midInput, highInput);

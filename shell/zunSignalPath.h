@@ -133,11 +133,9 @@ private:
     template <bool series, bool stereo, bool gainAhead>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                         int count) noexcept;
-    /// Starts on a cache line like filterAndCompress: off its line, the stereo 512-frame blocks of
-    /// "Series" programs cost about 1 % more.
     template <bool stereo>
-    [[gnu::aligned(64)]] void splitBands(const float* inLeft, const float* inRight, int count, float gain,
-                                         float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
+    void splitBands(const float* inLeft, const float* inRight, int count, float gain,
+                    float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
     /// The mono form's input level and split of a run of at least kShortRun samples, each split in one
     /// cascade lane set (zunMonoSplits, whose shortest run is its lag).
     void splitMono(const float* in, int count, float gain,
