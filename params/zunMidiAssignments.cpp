@@ -103,8 +103,10 @@ void zunMidiAssignments::handleMidiMessage(uint8_t status, uint8_t data1, uint8_
 {
     constexpr uint8_t kStatusKindMask = 0xF0;
     constexpr uint8_t kControlChange = 0xB0;
+    // MIDI data bytes carry 7 bits; a host may hand over the eighth set, which is not part of the value.
+    constexpr uint8_t kDataMask = 0x7F;
     if ((status & kStatusKindMask) == kControlChange)
-        handleController(int8_t(data1), int8_t(data2));
+        handleController(int8_t(data1 & kDataMask), int8_t(data2 & kDataMask));
 }
 
 void zunMidiAssignments::handleController(int8_t controller, int8_t value) noexcept

@@ -3,6 +3,7 @@
 #include "params/kq_copyText.h"
 #include "params/zunFactoryPrograms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,11 @@ void Ferrovox::processReplacing(float** inputs, float** outputs, int32_t sampleF
 
 void Ferrovox::setParameter(int32_t index, float x) noexcept
 {
+    // Every change passes here, so this is where any float a host, a file or a controller may send is
+    // made a normalised value: one that is not finite is ignored, others are limited to 0..1. Everything
+    // stored, converted and routed from here on stays within the parameters' ranges.
+    if (!std::isfinite(x)) return;
+    x = std::clamp(x, 0.0f, 1.0f);
     if (isParameterIndex(index))
     {
         programs[getProgram()].storeValue(index, x);

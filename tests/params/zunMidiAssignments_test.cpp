@@ -205,12 +205,15 @@ TEST_F(ZunMidiAssignments, OnlyControlChangesDriveParametersOnEveryChannel)
     }
 }
 
-TEST_F(ZunMidiAssignments, DataBytesAreTakenAsSigned8BitNumbers)
+// MIDI data bytes carry 7 bits; a host that sets the eighth must not reach another controller or a
+// value outside 0..1.
+TEST_F(ZunMidiAssignments, DataBytesAreTakenAsSevenBits)
 {
-    data.writeFile("3 -128\n");
+    data.writeFile("3 0\n4 127\n");
     midi.readAssignments();
-    midi.handleMidiMessage(kControlChange, 0x80, 0x80);
-    EXPECT_EQ(plugin.calls, (std::vector<Call>{{3, -128 * kScale}}));
+    midi.handleMidiMessage(kControlChange, 0x80, 0xFF);
+    midi.handleMidiMessage(kControlChange, 0xFF, 0x80);
+    EXPECT_EQ(plugin.calls, (std::vector<Call>{{3, 127 * kScale}, {4, 0.0f}}));
 }
 
 TEST_F(ZunMidiAssignments, FileLinesWithControllerMinusOneAreSkippedAndOtherIndicesKept)
