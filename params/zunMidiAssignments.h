@@ -71,7 +71,8 @@ public:
 
 private:
     const zunAssignmentList* acquireMap() noexcept;
-    void publishAndWrite(zunAssignmentList next);
+    /// Publishes next, the map after change, and merges the change into the file.
+    void publishAndWrite(zunAssignmentList next, const zunAssignmentChange& change);
     void reclaimRetired();
     bool commitLearnedLocked();
     void highlightLocked(int32_t parameterIndex, bool on) noexcept;
@@ -91,6 +92,7 @@ private:
     // Everything below belongs to the non-audio side and is guarded by editMutex.
     mutable std::mutex editMutex;
     std::vector<const zunAssignmentList*> retiredMaps;
+    std::vector<zunAssignmentChange> unsavedChanges; ///< not yet in the file: the last write failed
     zunLearnHighlight* highlight = nullptr;
     std::condition_variable workerWake;
     pthread_t worker{};
