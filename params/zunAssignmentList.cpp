@@ -120,11 +120,9 @@ zunAssignmentList zunAssignmentList::fromText(std::string_view text)
     while (list.entries.size() < size_t(kMostAssignments) && readInteger(text, pos, parameterIndex) &&
            readInteger(text, pos, controller))
     {
-        if (!isStorable(controller, parameterIndex))
-            continue;
+        if (!isStorable(controller, parameterIndex)) continue;
         const size_t bit = size_t(controller) * kNumParameters + size_t(parameterIndex);
-        if (held.test(bit))
-            continue;
+        if (held.test(bit)) continue;
         held.set(bit);
         list.entries.push_back({int8_t(controller), parameterIndex});
     }

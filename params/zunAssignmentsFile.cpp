@@ -102,8 +102,7 @@ template <typename Call> int withoutInterruption(Call call)
 int syncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return result;
@@ -114,8 +113,7 @@ int syncFolder(const std::string& folder)
 int readPrefix(const std::string& file, std::string& text)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     std::string content(zunAssignmentsFile::kMostBytesRead + 1, '\0');
     size_t length = 0;
     int result = 0;
@@ -124,15 +122,13 @@ int readPrefix(const std::string& file, std::string& text)
         const ssize_t got = ::read(fd, content.data() + length, content.size() - length);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            result = errno;
+        if (got < 0) result = errno;
         if (got <= 0)
             break;
         length += size_t(got);
     }
     ::close(fd);
-    if (result != 0)
-        return result;
+    if (result != 0) return result;
     if (length > zunAssignmentsFile::kMostBytesRead)
     {
         // One byte more than the limit says the file goes on: end at the last whole line.
@@ -156,13 +152,11 @@ public:
             error = errno;
             return;
         }
-        if (withoutInterruption([this] { return ::flock(fd, LOCK_EX); }) != 0)
-            error = errno;
+        if (withoutInterruption([this] { return ::flock(fd, LOCK_EX); }) != 0) error = errno;
     }
     ~FileLock()
     {
-        if (fd >= 0)
-            ::close(fd); // releases the lock
+        if (fd >= 0) ::close(fd); // releases the lock
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -199,15 +193,13 @@ bool zunAssignmentsFile::replace(std::string_view text)
 int zunAssignmentsFile::merge(std::span<const zunAssignmentChange> changes)
 {
     const std::string folder = folderPath();
-    if (folder.empty())
-        return ENOENT;
+    if (folder.empty()) return ENOENT;
     errno = 0;
     if (!makeFolders(folder))
         return errno == 0 || errno == EEXIST ? ENOTDIR : errno; // EEXIST: something that is not a folder
     const std::string file = folder + kFileName;
     const FileLock lock(file + kLockSuffix);
-    if (lock.failure() != 0)
-        return lock.failure();
+    if (lock.failure() != 0) return lock.failure();
 
     std::string current;
     if (const int error = readPrefix(file, current); error != 0 && error != ENOENT)
@@ -224,15 +216,11 @@ int zunAssignmentsFile::replaceInFolder(const std::string& folder, std::string_v
 {
     std::string temporaryPath;
     const int fd = createTemporary(folder, temporaryPath);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     int error = writeAll(fd, text) ? 0 : (errno != 0 ? errno : EIO);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && std::rename(temporaryPath.c_str(), (folder + kFileName).c_str()) != 0)
-        error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temporaryPath.c_str(), (folder + kFileName).c_str()) != 0) error = errno;
     if (error != 0)
     {
         ::unlink(temporaryPath.c_str());

@@ -34,7 +34,8 @@ public:
     /// Replaces the file with text in one step, creating missing folders (mode 0755): the text goes to a
     /// temporary file in the same folder, synced to disk, that is then renamed over the old file (a
     /// symbolic link there is replaced, never written through), and the folder is synced, so a reader,
-    /// a crash or a second writer never sees a torn or mixed file. False when any step fails; nothing is left behind.
+    /// a crash or a second writer never sees a torn or mixed file. False when any step fails; nothing is left
+    /// behind.
     static bool replace(std::string_view text);
 
 private:

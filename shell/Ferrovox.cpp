@@ -1,9 +1,11 @@
 #include "shell/Ferrovox.h"
 
+#include "dsp/kqsp_denormal_scope.h"
 #include "params/kq_copyText.h"
 #include "params/zunFactoryPrograms.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,25 @@ constexpr const char* kCapabilities[] = {
 
 /// The second pin of each side decides stereo; a host that does not answer counts it as connected.
 constexpr int32_t kSecondPin = 1;
+
+/// Calls of this many frames or more always run with denormals flushed: the mode changes cost under half
+/// a nanosecond per frame there.
+constexpr int32_t kAlwaysFlushFrames = zunSignalPath::kControlInterval;
+
+/// Whether a sample of either input channel, frames long, is a denormal (exponent bits 0, fraction not).
+bool holdsDenormal(const float* const* inputs, int32_t frames) noexcept
+{
+    constexpr uint32_t kExponent = 0x7f800000u;
+    constexpr uint32_t kMagnitude = 0x7fffffffu;
+    bool found = false;
+    for (int channel = 0; channel < Ferrovox::kNumChannels; ++channel)
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const uint32_t bits = std::bit_cast<uint32_t>(inputs[channel][i]);
+            found |= (bits & kExponent) == 0 && (bits & kMagnitude) != 0;
+        }
+    return found;
+}
 } // namespace
 
 Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParameters)
@@ -69,6 +90,11 @@ void Ferrovox::processReplacing(float** inputs, float** outputs, int32_t sampleF
 {
     // The host entry has already checked both channel pointers of each side and the frame count, once
     // per call; checking again here would only add to the cost of small blocks.
+    // Denormals flushed to zero for the call, the host's floating-point mode back on return. The two mode
+    // changes cost about as much as a whole 1-frame call, so a short call pays for them only when its
+    // input holds a denormal (the blocks keep their own states clear of them).
+    const bool flush = sampleFrames >= kAlwaysFlushFrames || holdsDenormal(inputs, sampleFrames);
+    const kqsp_denormal_scope flushDenormals(flush);
     signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
 }
 

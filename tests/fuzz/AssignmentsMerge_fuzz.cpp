@@ -38,8 +38,8 @@ std::string takeContent(FuzzBytes& in)
 /// A change with a controller and a parameter mostly in range, sometimes any byte or word.
 zunAssignmentChange takeChange(FuzzBytes& in)
 {
-    const auto kind = in.choose(4) == 0 ? zunAssignmentChange::Kind::removeParameter
-                                        : zunAssignmentChange::Kind::learn;
+    const auto kind =
+        in.choose(4) == 0 ? zunAssignmentChange::Kind::removeParameter : zunAssignmentChange::Kind::learn;
     const int8_t controller = in.choose(8) == 0 ? in.take<int8_t>() : int8_t(in.choose(128));
     const int32_t parameter = in.choose(8) == 0 ? in.take<int32_t>() : int32_t(in.choose(28)) - 1;
     return {kind, controller, parameter};
@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzBytes in({data, size});
     const std::filesystem::path file = zunAssignmentsFile::path();
     std::filesystem::remove(file);
-    if (in.choose(4) != 0)
-        writeFile(takeContent(in));
+    if (in.choose(4) != 0) writeFile(takeContent(in));
     while (!in.empty())
     {
         switch (in.choose(6))

@@ -7,8 +7,8 @@
 // instance beside the first. Buffers are exactly as long as the interface promises, so
 // AddressSanitizer sees any overrun. Properties: every output sample is finite and within -1..1, every
 // text answer is terminated inside its buffer, out-of-range requests answer 0, and a parameter always
-// reads back within 0..1 (a value that is not finite is ignored, any other limited to 0..1). The editor window is
-// never opened (no display).
+// reads back within 0..1 (a value that is not finite is ignored, any other limited to 0..1). The editor
+// window is never opened (no display).
 
 #include "shell/vstInterface.h"
 #include "tests/fuzz/FuzzBytes.h"
@@ -234,8 +234,7 @@ private:
         const bool inRange = index >= 0 && index < kParameterCount;
         const float before = inRange ? effect->getParameter(effect, index) : 0.0f;
         effect->setParameter(effect, index, value);
-        if (!inRange)
-            return;
+        if (!inRange) return;
         const float after = effect->getParameter(effect, index);
         if (std::isfinite(value))
             FUZZ_CHECK(after == std::clamp(value, 0.0f, 1.0f));

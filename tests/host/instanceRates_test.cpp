@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr float kRingModType = 1.0f; // normalised value of engine type 7 of 0..7
+constexpr float kRingModType = 1.0f;  // normalised value of engine type 7 of 0..7
 constexpr float kKnobFor440Hz = 0.5f; // 800 Hz x 0.5 + 40 Hz
 constexpr double kExpectedHz = 440.0;
 

@@ -69,8 +69,8 @@ private:
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
-const float kHostileValues[] = {kNaN, -kNaN, kInf, -kInf, 1e30f, -1e30f, 100.0f, 1e6f, -1.0f, kDenormal,
-                                -kDenormal};
+const float kHostileValues[] = {kNaN,   -kNaN, kInf,  -kInf,     1e30f,     -1e30f,
+                                100.0f, 1e6f,  -1.0f, kDenormal, -kDenormal};
 
 class ParameterBoundary : public ::testing::TestWithParam<int>
 {
@@ -139,8 +139,8 @@ TEST(ParameterBoundaryMidi, ControllerDataBytesAreTakenAsSevenBits)
         int parameter;
         float expected;
     } cases[] = {
-        {7, 0x80, kParamFiltFreq, 0.0f},          // value 0 with the eighth bit
-        {7, 0xFF, kParamFiltFreq, 1.0f},          // value 127 with the eighth bit
+        {7, 0x80, kParamFiltFreq, 0.0f}, // value 0 with the eighth bit
+        {7, 0xFF, kParamFiltFreq, 1.0f}, // value 127 with the eighth bit
         {7 | 0x80, 64, kParamFiltFreq, 64.0f / 127.0f},
         {1 | 0x80, 0x81, kParamFiltResn, 1.0f / 127.0f},
     };

@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>

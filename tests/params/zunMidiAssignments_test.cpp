@@ -4,17 +4,17 @@
 #include "tests/params/TemporaryDataHome.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -385,11 +385,10 @@ TEST_F(ZunMidiAssignments, AFailedWriteIsReportedKeptInMemoryAndRetriedWithTheNe
 
 TEST_F(ZunMidiAssignments, AReadOnlyFolderIsReportedAndTheLearnKeptInMemory)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into a read-only folder";
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
     data.writeFile("3 7\n");
-    std::filesystem::permissions(data.folder(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(data.folder(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     testing::internal::CaptureStderr();
     learn(midi, 21, 74);
     const std::string report = testing::internal::GetCapturedStderr();
