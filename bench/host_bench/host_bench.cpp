@@ -348,15 +348,15 @@ Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, in
     mono = ferrovoxSetup(options, heavy + " mono", heavyProgram);
     mono.mono = true;
     s.heavyMono = s.add(mono);
-    BenchSetup denormal = ferrovoxSetup(options, init + " on denormal input", initProgram);
-    denormal.ownSignalPeak = kDenormalSignalPeak;
-    s.initDenormal = s.add(denormal);
-    denormal = ferrovoxSetup(options, heavy + " on denormal input", heavyProgram);
-    denormal.ownSignalPeak = kDenormalSignalPeak;
-    s.heavyDenormal = s.add(denormal);
-    denormal = ferrovoxSetup(options, init + ", 1-frame blocks on denormal input", initProgram, 1);
-    denormal.ownSignalPeak = kDenormalSignalPeak;
-    s.initOneFrameDenormal = s.add(denormal);
+    const auto onDenormalInput = [&](const std::string& label, int program, int block)
+    {
+        BenchSetup setup = ferrovoxSetup(options, label + " on denormal input", program, block);
+        setup.ownSignalPeak = kDenormalSignalPeak;
+        return s.add(setup);
+    };
+    s.initDenormal = onDenormalInput(init, initProgram, kReferenceBlock);
+    s.heavyDenormal = onDenormalInput(heavy, heavyProgram, kReferenceBlock);
+    s.initOneFrameDenormal = onDenormalInput(init + ", 1-frame blocks", initProgram, 1);
     if (!options.comparePath.empty())
         for (const int a : {s.heavy, s.heavyBlock.at(1), s.initBlock.at(1)})
         {
