@@ -14,9 +14,7 @@
 class kqsp_denormal_scope final
 {
 public:
-    /// engaged false: the scope does nothing (for a caller that decides per call whether to pay for the
-    /// two mode changes).
-    explicit kqsp_denormal_scope(bool engaged = true) noexcept : saved(engaged ? readMode() : kFlushBits)
+    kqsp_denormal_scope() noexcept : saved(readMode())
     {
         if ((saved & kFlushBits) != kFlushBits) writeMode(saved | kFlushBits);
     }
