@@ -30,13 +30,12 @@ public:
     void suspend() noexcept override;
     /// Reads the channel counts from the host's pin state and asks for MIDI events.
     void resume() noexcept override;
-    /// A finite, positive rate in Hz reaches every block and the process-wide rate record; others are
-    /// ignored.
+    /// A finite, positive rate in Hz reaches every block and the process-wide rate record; others are ignored.
     void setSampleRate(float rateHz) noexcept override;
     /// The audio frame: stereo or mono by the channel counts of the last resume, with denormals flushed
     /// to zero for the call and the host's floating-point mode restored on return (a call under 32 frames
-    /// reads denormal input as zero instead). The buffers of both
-    /// declared channels must exist and sampleFrames may be anything (the host entry checks). Audio thread.
+    /// reads denormal input as zero instead). The buffers of both declared channels must exist and
+    /// sampleFrames may be anything (the host entry checks). Audio thread.
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept override;
 
     /// A value that is not finite is ignored; any other is limited to 0..1 first. Index 0..25: stores x

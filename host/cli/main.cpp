@@ -39,7 +39,8 @@ int main(int argc, char** argv)
         return RenderCommand::run(arguments, command == "plot");
     if (command == "demo")
         return DemoCommand::run(arguments);
-    if (command == "info") return InfoCommand::run(arguments);
+    if (command == "info")
+        return InfoCommand::run(arguments);
     if (command == "export-program" || command == "export-bank")
         return ExportCommand::run(arguments, command == "export-bank");
     return Console::usage("", "unknown command '" + command + "'");
