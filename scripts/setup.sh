@@ -9,6 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libcairo2-dev libx11-dev
   libsndfile1-dev
   valgrind xvfb
+  libxres-dev libxtst-dev             # the editor's window tests: client count, synthetic input
 )
 
 missing=()
