@@ -10,3 +10,8 @@ struct zunGestureStep
     bool endEdit = false;
     float value = 0.0f; ///< normalised 0..1; meaningful only when valueChanged
 };
+
+class CControl;
+
+/// Carries out a step on control: beginEdit, setValue and the listener's valueChanged, endEdit.
+void zunApplyGestureStep(CControl& control, const zunGestureStep& step);
