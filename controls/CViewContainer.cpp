@@ -163,7 +163,8 @@ CMouseResult CViewContainer::onMouseUp(CPoint where, CButtonState buttons)
     CView* view = captureView;
     if (view == nullptr) return CMouseResult::notHandled;
     view->remember();
-    releaseMouseCapture();
+    captureView = nullptr; // the release ends the capture: not a lost one
+    view->forget();
     const CMouseResult result = view->onMouseUp(where, buttons);
     view->forget();
     return result;
@@ -184,6 +185,7 @@ void CViewContainer::releaseMouseCapture()
     if (CView* view = captureView)
     {
         captureView = nullptr;
+        view->onMouseCaptureLost();
         view->forget();
     }
 }
