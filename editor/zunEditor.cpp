@@ -1,109 +1,166 @@
 #include "editor/zunEditor.h"
 
+#include "controls/CAnimKnob.h"
+#include "controls/CBitmap.h"
+#include "controls/CKQMovieButton.h"
+#include "controls/CKQTextDisplay.h"
+#include "controls/CKQVKnob.h"
+#include "controls/CKQVMeter.h"
+#include "controls/CLettronaResource.h"
+#include "controls/CSelectorSwitch.h"
+#include "controls/CSplashScreen.h"
+#include "editor/zunHighlightFrame.h"
+#include "engines/zunEngineTable.h"
 #include "shell/AudioEffect.h"
 
 #include <algorithm>
-#include <cmath>
+
+namespace layout = zunEditorLayout;
 
 namespace
 {
-constexpr uint32_t kBackgroundColour = 0xff301010;
-constexpr zunLogicalRect kInputKnobRect{523, 106, 578, 161};
-constexpr int32_t kInputTag = 23;
-/// Pixels of vertical drag for the whole range of a knob.
-constexpr float kDragRangePixels = 100.0f;
+constexpr CButtonState kLearnModifiers = kShift | kControl;
 
-bool contains(const zunLogicalRect& r, int x, int y)
+/// The meter of band b in the meters array: high, middle, low, as the meter tags run.
+int meterSlot(int32_t meterTag)
 {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
-zunLogicalRect unite(const zunLogicalRect& a, const zunLogicalRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return meterTag - layout::kHighBand.meterTag;
 }
 } // namespace
 
 zunEditor::zunEditor(AudioEffect* effect, zunEditorHost& editorHost)
-    : AEffEditor(effect), host(editorHost), window(zunWindow::create()),
-      pixels(static_cast<size_t>(kWidth) * kHeight, kBackgroundColour)
+    : AEffGUIEditor(effect, kWidth, kHeight), host(editorHost),
+      background(new CBitmap(layout::kBackgroundId)), font(new CLettronaResource())
 {
 }
 
 zunEditor::~zunEditor()
 {
     close();
+    background->forget();
+    font->forget();
 }
 
-bool zunEditor::getRect(ERect** rectOut) noexcept
+float zunEditor::meterCurve(float level) noexcept
 {
-    *rectOut = &rect;
-    return true;
+    // Also maps a level that is not a number to 0.
+    const float x = level > 0.0f ? std::min(level, 1.0f) : 0.0f;
+    return 1.0f - (1.0f - x) * (1.0f - x);
 }
 
-bool zunEditor::open(void* parentWindow) noexcept
+CHighlightFrame* zunEditor::highlightFrame() const noexcept
 {
-    close();
-    if (!window->open(reinterpret_cast<intptr_t>(parentWindow), kWidth, kHeight, scale, *this)) return false;
-    systemWindow = parentWindow;
-    buildFrame();
-    // The window shows nothing until its first present; the first idle draws all of it.
-    return true;
+    return static_cast<CHighlightFrame*>(getFrame());
 }
 
-void zunEditor::openOffscreen() noexcept
+CFrame* zunEditor::createFrame() noexcept
 {
-    close();
-    buildFrame();
-}
-
-void zunEditor::buildFrame() noexcept
-{
-    for (int i = 0; i < kNumParameters; ++i)
-        shownValues[i] = effect->getParameter(i);
+    // Values read below are current; changes from here on are pending for the first idle.
     pendingMask.store(0, std::memory_order_relaxed);
-    shownHighlight = highlightTag.load(std::memory_order_relaxed);
     pendingHighlight.store(false, std::memory_order_relaxed);
-    dragTag = -1;
-    frameOpen = true;
-    dirtyCount = 0;
-    invalidateAll();
+    auto* frame = new (std::nothrow) zunHighlightFrame(CRect(0, 0, kWidth, kHeight), *this);
+    if (!frame) return nullptr;
+    try
+    {
+        frame->setBackground(background);
+        addViews(*frame);
+    }
+    catch (...)
+    {
+        frame->forget();
+        labels.fill(nullptr);
+        meters.fill(nullptr);
+        return nullptr;
+    }
+    for (const layout::Band& band : layout::kBandOrder)
+        refreshBand(*frame, band);
+    const int32_t learning = highlightTag.load(std::memory_order_relaxed);
+    if (learning >= 0) frame->highlightControl(learning, true);
+    return frame;
 }
 
-void zunEditor::close() noexcept
+void zunEditor::addViews(CHighlightFrame& frame)
 {
-    if (dragTag >= 0) host.editorEndEdit(dragTag);
-    dragTag = -1;
-    window->close();
-    frameOpen = false;
-    systemWindow = nullptr;
-    dirtyCount = 0;
+    CBitmap* selectorStrip = nullptr;
+    for (const zunLayoutRow& row : layout::kViews)
+    {
+        CControl* control = nullptr;
+        switch (row.kind)
+        {
+        case zunViewKind::bitmapKnob:
+        {
+            CBitmap* strip = new CBitmap(row.bitmapId);
+            control = new CAnimKnob(row.rect, this, row.tag, strip);
+            strip->forget();
+            break;
+        }
+        case zunViewKind::movieButton:
+        {
+            CBitmap* strip = new CBitmap(row.bitmapId);
+            control = new CKQMovieButton(row.rect, this, row.tag, strip);
+            strip->forget();
+            break;
+        }
+        case zunViewKind::vectorKnob:
+            control =
+                new CKQVKnob(this, row.rect, row.tag, layout::kKnobActiveOutline, layout::kKnobActiveFill,
+                             layout::kKnobInactiveOutline, layout::kKnobInactiveFill);
+            break;
+        case zunViewKind::selector:
+            if (!selectorStrip) selectorStrip = new CBitmap(row.bitmapId);
+            control = new CSelectorSwitch(row.tag, this, CPoint{0, 0}, row.rect, selectorStrip);
+            break;
+        case zunViewKind::label:
+        {
+            auto* label = new CKQTextDisplay(row.rect, font);
+            label->setAlignment(layout::kLabelAlignment);
+            frame.addView(label);
+            labels[row.tag - layout::kFirstLabelTag] = label;
+            continue;
+        }
+        case zunViewKind::meter:
+        {
+            auto* meter = new CKQVMeter(row.rect, row.tag, layout::kMeterColour, layout::kMeterColour,
+                                        layout::kMeterColour, layout::kMeterColour);
+            frame.addControl(meter);
+            meters[meterSlot(row.tag)] = meter;
+            meterTops[meterSlot(row.tag)] = CKQVMeter::fillTop(row.rect, meter->getValue(), 0.0f, 1.0f);
+            continue;
+        }
+        }
+        frame.addControl(control);
+        control->setValue(effect->getParameter(row.tag));
+    }
+    if (selectorStrip) selectorStrip->forget();
+
+    CBitmap* splashImage = new CBitmap(layout::kSplashId);
+    auto* splash = new CSplashScreen(layout::kSplashTrigger, this, layout::kSplashTag, splashImage,
+                                     layout::kSplashDisplay);
+    splashImage->forget();
+    frame.addControl(splash);
 }
 
-void zunEditor::idle() noexcept
+void zunEditor::frameClosing() noexcept
 {
-    if (!frameOpen || inIdle || !window->isOpen()) return;
-    inIdle = true;
-    window->pump();
-    renderOffscreen();
-    const zunImageView view = image();
-    window->present(view, dirty.data(), dirtyCount);
-    dirtyCount = 0;
-    inIdle = false;
+    labels.fill(nullptr);
+    meters.fill(nullptr);
 }
 
-void zunEditor::renderOffscreen() noexcept
+void zunEditor::refreshBand(CHighlightFrame& frame, const layout::Band& band) noexcept
 {
-    if (!frameOpen) return;
-    applyPending();
-    drawDirty();
-}
-
-zunImageView zunEditor::image() const noexcept
-{
-    return {reinterpret_cast<const uint8_t*>(pixels.data()), kWidth * scale, kHeight * scale,
-            static_cast<int>(kWidth * scale * sizeof(uint32_t))};
+    const zunEngineTypeInfo& type = zunEngineType(host.editorEngineType(band.typeIndex));
+    for (int k = 0; k < layout::kKnobsPerBand; ++k)
+    {
+        const bool active = type.knobActive[k];
+        CKQTextDisplay* label = labels[band.firstLabelTag + k - layout::kFirstLabelTag];
+        if (label)
+        {
+            label->setText(type.knobLabel[k]);
+            label->setAlpha(active ? layout::kLabelActiveAlpha : layout::kLabelInactiveAlpha);
+        }
+        if (auto* knob = static_cast<CKQVKnob*>(frame.getControl(band.firstKnob + k)))
+            knob->setActive(active);
+    }
 }
 
 void zunEditor::setParameter(int index, float value) noexcept
@@ -119,6 +176,7 @@ void zunEditor::highlightLearnControl(int32_t parameterIndex, bool on) noexcept
         highlightTag.store(parameterIndex, std::memory_order_relaxed);
     else
     {
+        // Only the outline asked off goes: a newer request for another control stays.
         int32_t expected = parameterIndex;
         highlightTag.compare_exchange_strong(expected, -1, std::memory_order_relaxed);
     }
@@ -127,97 +185,74 @@ void zunEditor::highlightLearnControl(int32_t parameterIndex, bool on) noexcept
 
 void zunEditor::applyPending() noexcept
 {
+    CHighlightFrame* frame = highlightFrame();
+    if (!frame) return;
     uint32_t mask = pendingMask.exchange(0, std::memory_order_acquire);
     while (mask)
     {
         const int index = __builtin_ctz(mask);
         mask &= mask - 1;
-        const float value = pendingValues[index].load(std::memory_order_relaxed);
-        if (value == shownValues[index]) continue;
-        shownValues[index] = value;
-        if (index == kInputTag) invalidate(kInputKnobRect);
+        if (CControl* control = frame->getControl(index))
+            control->setValue(pendingValues[index].load(std::memory_order_relaxed));
+        for (const layout::Band& band : layout::kBandOrder)
+            if (band.typeIndex == index) refreshBand(*frame, band);
     }
     if (pendingHighlight.exchange(false, std::memory_order_acquire))
     {
         const int32_t tag = highlightTag.load(std::memory_order_relaxed);
-        if (tag != shownHighlight)
-        {
-            shownHighlight = tag;
-            invalidate({kInputKnobRect.left - 1, kInputKnobRect.top - 1, kInputKnobRect.right + 1,
-                        kInputKnobRect.bottom + 1});
-        }
+        frame->highlightControl(tag, tag >= 0);
     }
 }
 
-void zunEditor::drawDirty() noexcept
+void zunEditor::beforeRedraw() noexcept
 {
-    if (dirtyCount == 0) return;
-    const float value = std::clamp(shownValues[kInputTag], 0.0f, 1.0f);
-    const auto level = static_cast<uint32_t>(std::lround(value * 255.0f));
-    const uint32_t knobColour = 0xff000000u | level << 16 | level << 8 | level;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-        {
-            uint32_t colour = kBackgroundColour;
-            if (contains(kInputKnobRect, x, y))
-                colour = knobColour;
-            else if (shownHighlight == kInputTag &&
-                     contains({kInputKnobRect.left - 1, kInputKnobRect.top - 1, kInputKnobRect.right + 1,
-                               kInputKnobRect.bottom + 1},
-                              x, y))
-                colour = 0xffffff00;
-            pixels[static_cast<size_t>(y) * kWidth + x] = colour;
-        }
+    applyPending();
 }
 
-void zunEditor::invalidate(zunLogicalRect area) noexcept
+void zunEditor::afterRedraw() noexcept
 {
-    area.left = std::max(area.left, 0);
-    area.top = std::max(area.top, 0);
-    area.right = std::min(area.right, kWidth);
-    area.bottom = std::min(area.bottom, kHeight);
-    if (area.isEmpty()) return;
-    if (dirtyCount == kMaxDirtyRects)
+    updateMeters();
+}
+
+void zunEditor::updateMeters() noexcept
+{
+    const zunBandLevels levels = host.editorBandLevels();
+    const float bandLevel[layout::kNumBands] = {levels.high, levels.mid, levels.low};
+    for (int slot = 0; slot < layout::kNumBands; ++slot)
     {
-        for (int i = 1; i < dirtyCount; ++i)
-            dirty[0] = unite(dirty[0], dirty[i]);
-        dirtyCount = 1;
+        CKQVMeter* meter = meters[slot];
+        if (!meter) continue;
+        const float shown = meterCurve(bandLevel[slot]);
+        // Only a bar of another height is worth drawing again.
+        const int32_t top = CKQVMeter::fillTop(meter->getViewSize(), shown, 0.0f, 1.0f);
+        if (top == meterTops[slot]) continue;
+        meterTops[slot] = top;
+        meter->setValue(shown);
     }
-    dirty[dirtyCount++] = area;
 }
 
-void zunEditor::windowMouseDown(int x, int y, int32_t buttons) noexcept
+void zunEditor::valueChanged(CControl* control)
 {
-    constexpr int32_t kShiftControl = 16 | 32;
-    if (!contains(kInputKnobRect, x, y) || dragTag >= 0) return;
-    if ((buttons & kShiftControl) == kShiftControl)
-    {
-        host.editorLearnToggle(kInputTag);
-        return;
-    }
-    dragTag = kInputTag;
-    dragStartY = y;
-    dragStartValue = shownValues[kInputTag];
-    host.editorBeginEdit(dragTag);
+    const int32_t tag = control->getTag();
+    if (!isParameterIndex(tag)) return;
+    effect->setParameterAutomated(tag, control->getValue());
+    // The change came back through setParameter; on this thread it can be shown at once.
+    applyPending();
 }
 
-void zunEditor::windowMouseMoved(int /*x*/, int y, int32_t /*buttons*/) noexcept
+int32_t zunEditor::controlModifierClicked(CControl* control, CButtonState buttons)
 {
-    if (dragTag < 0) return;
-    const float value = std::clamp(dragStartValue + (dragStartY - y) / kDragRangePixels, 0.0f, 1.0f);
-    effect->setParameterAutomated(dragTag, value);
+    if ((buttons & kLearnModifiers) != kLearnModifiers) return 0;
+    host.editorLearnToggle(control->getTag());
+    return 1;
 }
 
-void zunEditor::windowMouseUp(int /*x*/, int /*y*/, int32_t /*buttons*/) noexcept
+void zunEditor::beginEdit(int32_t tag) noexcept
 {
-    if (dragTag < 0) return;
-    host.editorEndEdit(dragTag);
-    dragTag = -1;
+    if (isParameterIndex(tag)) host.editorBeginEdit(tag);
 }
 
-void zunEditor::windowWheel(int /*x*/, int /*y*/, float /*distance*/, int32_t /*buttons*/) noexcept {}
-
-void zunEditor::windowExposed(zunLogicalRect area) noexcept
+void zunEditor::endEdit(int32_t tag) noexcept
 {
-    invalidate(area);
+    if (isParameterIndex(tag)) host.editorEndEdit(tag);
 }

@@ -4,20 +4,11 @@
 // pumped and presented from one thread only, the thread of the host's effEdit* calls; it starts no
 // thread of its own. Sizes are logical pixels times the window's integer scale (1 today).
 
+#include "controls/CPixelImage.h"
 #include "editor/zunWindowClient.h"
 
 #include <cstdint>
 #include <memory>
-
-/// An ARGB32 image in native byte order (premultiplied; opaque here), rows of strideBytes bytes, in
-/// device pixels: logical size times scale.
-struct zunImageView
-{
-    const uint8_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int strideBytes = 0;
-};
 
 class zunWindow
 {
@@ -36,9 +27,9 @@ public:
     /// Hands every pending event to the client: exposures merged into one area, only the last of a run
     /// of pointer motions. Does nothing while closed.
     virtual void pump() noexcept = 0;
-    /// Shows the given logical rectangles of image (device pixels, logical size times scale) and
-    /// flushes. Does nothing while closed or when count is 0.
-    virtual void present(const zunImageView& image, const zunLogicalRect* rects, int count) noexcept = 0;
+    /// Shows the given logical rectangles of image (opaque, in device pixels: logical size times scale)
+    /// and flushes. Does nothing while closed or when count is 0.
+    virtual void present(const CPixelImage& image, const CRect* rects, int count) noexcept = 0;
     /// Destroys the window and its connection; harmless when closed, and when the host has already
     /// destroyed its parent window.
     virtual void close() noexcept = 0;

@@ -1,5 +1,7 @@
 #include "editor/zunX11Window.h"
 
+#include "controls/CButtonState.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -9,14 +11,6 @@
 
 namespace
 {
-// The toolkit's button and modifier bits.
-constexpr int32_t kLButton = 2;
-constexpr int32_t kMButton = 4;
-constexpr int32_t kRButton = 8;
-constexpr int32_t kShift = 16;
-constexpr int32_t kControl = 32;
-constexpr int32_t kAlt = 64;
-
 /// One scope in which X errors of one display are counted instead of reaching the process's handler.
 /// Scopes nest (two editors, or a scope inside another); errors of other displays go on to the handler
 /// that was installed before the outermost scope.
@@ -96,18 +90,18 @@ bool isArgbTrueColor(const Visual* visual, int depth)
            visual->red_mask == kRedMask && visual->green_mask == kGreenMask && visual->blue_mask == kBlueMask;
 }
 
-int32_t modifierBits(unsigned int state)
+CButtonState modifierBits(unsigned int state)
 {
-    int32_t bits = 0;
+    CButtonState bits = 0;
     if (state & ShiftMask) bits |= kShift;
     if (state & ControlMask) bits |= kControl;
     if (state & Mod1Mask) bits |= kAlt;
     return bits;
 }
 
-int32_t heldButtonBits(unsigned int state)
+CButtonState heldButtonBits(unsigned int state)
 {
-    int32_t bits = 0;
+    CButtonState bits = 0;
     if (state & Button1Mask) bits |= kLButton;
     if (state & Button2Mask) bits |= kMButton;
     if (state & Button3Mask) bits |= kRButton;
@@ -115,7 +109,7 @@ int32_t heldButtonBits(unsigned int state)
 }
 
 /// The toolkit bit of X button 1..3 (left, middle, right); 0 for any other.
-int32_t buttonBit(unsigned int button)
+CButtonState buttonBit(unsigned int button)
 {
     switch (button)
     {
@@ -262,11 +256,11 @@ void zunX11Window::pump() noexcept
         {
             deliverMotion();
             const XButtonEvent& press = event.xbutton;
-            const int32_t bits = modifierBits(press.state);
+            const CButtonState bits = modifierBits(press.state);
             if (press.button == kWheelUp || press.button == kWheelDown)
                 client->windowWheel(press.x / scale, press.y / scale, press.button == kWheelUp ? 1.0f : -1.0f,
                                     bits);
-            else if (const int32_t button = buttonBit(press.button))
+            else if (const CButtonState button = buttonBit(press.button))
                 client->windowMouseDown(press.x / scale, press.y / scale, button | bits);
             break;
         }
@@ -274,7 +268,7 @@ void zunX11Window::pump() noexcept
         {
             deliverMotion();
             const XButtonEvent& release = event.xbutton;
-            if (const int32_t button = buttonBit(release.button))
+            if (const CButtonState button = buttonBit(release.button))
                 client->windowMouseUp(release.x / scale, release.y / scale,
                                       button | modifierBits(release.state));
             break;
@@ -300,11 +294,11 @@ void zunX11Window::pump() noexcept
                                (exposed.bottom + scale - 1) / scale});
 }
 
-bool zunX11Window::toDeviceRect(const zunLogicalRect& rect, const zunImageView& image, int& x, int& y,
-                                int& width, int& height) const noexcept
+bool zunX11Window::toDeviceRect(const CRect& rect, const CPixelImage& image, int& x, int& y, int& width,
+                                int& height) const noexcept
 {
-    const int right = std::min({rect.right * scale, image.width, windowWidthPx});
-    const int bottom = std::min({rect.bottom * scale, image.height, windowHeightPx});
+    const int right = std::min({rect.right * scale, image.width(), windowWidthPx});
+    const int bottom = std::min({rect.bottom * scale, image.height(), windowHeightPx});
     x = std::max(rect.left * scale, 0);
     y = std::max(rect.top * scale, 0);
     width = right - x;
@@ -312,22 +306,22 @@ bool zunX11Window::toDeviceRect(const zunLogicalRect& rect, const zunImageView& 
     return width > 0 && height > 0;
 }
 
-void zunX11Window::present(const zunImageView& image, const zunLogicalRect* rects, int count) noexcept
+void zunX11Window::present(const CPixelImage& image, const CRect* rects, int count) noexcept
 {
-    if (!display || !windowAlive || count <= 0 || !image.pixels) return;
+    if (!display || !windowAlive || count <= 0 || image.isEmpty()) return;
 
     // The image's own memory, described in place: XInitImage allocates nothing.
     XImage source{};
-    source.width = image.width;
-    source.height = image.height;
+    source.width = image.width();
+    source.height = image.height();
     source.format = ZPixmap;
-    source.data = const_cast<char*>(reinterpret_cast<const char*>(image.pixels));
+    source.data = const_cast<char*>(reinterpret_cast<const char*>(image.data()));
     source.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     source.bitmap_unit = 32;
     source.bitmap_bit_order = source.byte_order;
     source.bitmap_pad = 32;
     source.depth = depth;
-    source.bytes_per_line = image.strideBytes;
+    source.bytes_per_line = image.stride();
     source.bits_per_pixel = 32;
     source.red_mask = kRedMask;
     source.green_mask = kGreenMask;

@@ -23,7 +23,7 @@ public:
     bool open(intptr_t parent, int logicalWidth, int logicalHeight, int scale,
               zunWindowClient& client) noexcept override;
     void pump() noexcept override;
-    void present(const zunImageView& image, const zunLogicalRect* rects, int count) noexcept override;
+    void present(const CPixelImage& image, const CRect* rects, int count) noexcept override;
     void close() noexcept override;
     bool isOpen() const noexcept override { return display != nullptr; }
     intptr_t nativeHandle() const noexcept override { return static_cast<intptr_t>(window); }
@@ -34,7 +34,7 @@ private:
     bool chooseVisual(unsigned long parent) noexcept;
     void releaseAll() noexcept;
     /// Logical rectangle to device pixels, clipped to the image and to the window's present size.
-    bool toDeviceRect(const zunLogicalRect& rect, const zunImageView& image, int& x, int& y, int& width,
+    bool toDeviceRect(const CRect& rect, const CPixelImage& image, int& x, int& y, int& width,
                       int& height) const noexcept;
 
     _XDisplay* display = nullptr;

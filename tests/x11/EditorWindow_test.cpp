@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace
@@ -290,15 +289,11 @@ TEST_F(EditorWindow, WindowShowsExactlyTheOffscreenImage)
     ASSERT_EQ(ours.size(), 1u);
     const std::vector<uint32_t> shown = hostDisplay->readPixels(ours[0], kEditorWidth, kEditorHeight);
     ASSERT_EQ(shown.size(), static_cast<size_t>(kEditorWidth) * kEditorHeight);
-    const zunImageView image = reference.image();
+    const CPixelImage& image = reference.image();
     int differing = 0;
     for (int y = 0; y < kEditorHeight; ++y)
         for (int x = 0; x < kEditorWidth; ++x)
-        {
-            uint32_t drawn;
-            std::memcpy(&drawn, image.pixels + y * image.strideBytes + x * 4, 4);
-            differing += (drawn & 0xffffffu) != shown[static_cast<size_t>(y) * kEditorWidth + x];
-        }
+            differing += (image.pixel(x, y) & 0xffffffu) != shown[static_cast<size_t>(y) * kEditorWidth + x];
     EXPECT_EQ(differing, 0);
     editor.close();
     reference.close();
