@@ -98,13 +98,15 @@ void AEffGUIEditor::idle() noexcept
     inIdle = false;
 }
 
-void AEffGUIEditor::renderOffscreen() noexcept
+int AEffGUIEditor::renderOffscreen() noexcept
 {
-    if (!frame) return;
+    if (!frame) return 0;
     beforeRedraw();
     redraw();
     afterRedraw();
+    const int drawn = static_cast<int>(presentAreas.size());
     presentAreas.clear();
+    return drawn;
 }
 
 void AEffGUIEditor::redraw() noexcept

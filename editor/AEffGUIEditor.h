@@ -33,8 +33,9 @@ public:
 
     /// Builds the frame without a window, for drawing into the image; close ends it.
     bool openOffscreen() noexcept;
-    /// What idle does without a window: brings the frame up to date and draws what is dirty.
-    void renderOffscreen() noexcept;
+    /// What idle does without a window: brings the frame up to date and draws what is dirty. Returns
+    /// the number of areas drawn (0 when nothing changed).
+    int renderOffscreen() noexcept;
     /// The image the frame draws into (device pixels, opaque where the frame has drawn).
     const CPixelImage& image() const noexcept { return pixels; }
     CFrame* getFrame() const noexcept { return frame; }
