@@ -30,26 +30,32 @@ TEST(ZunEditorThreads, AutomationAudioAndLearnRequestsWhileTheEditorIdles)
     ASSERT_TRUE(editor->openOffscreen());
 
     std::atomic<bool> stop{false};
-    std::thread automation([&] {
-        for (int round = 0; round < 2000; ++round)
+    std::thread automation(
+        [&]
         {
-            for (int index = 0; index < kNumParameters; ++index)
-                plugin.setParameter(index, static_cast<float>((round * 7 + index * 3) % 8) / 7.0f);
-            if (round % 100 == 0) plugin.setProgram(round / 100 % Ferrovox::kNumPrograms);
-        }
-        stop.store(true);
-    });
-    std::thread audio([&] {
-        std::vector<float> in(64, 0.25f), outLeft(64), outRight(64);
-        float* inputs[] = {in.data(), in.data()};
-        float* outputs[] = {outLeft.data(), outRight.data()};
-        while (!stop.load())
-            plugin.processReplacing(inputs, outputs, 64);
-    });
-    std::thread learn([&] {
-        for (int i = 0; !stop.load(); ++i)
-            editor->highlightLearnControl(i % kNumParameters, i % 3 != 0);
-    });
+            for (int round = 0; round < 2000; ++round)
+            {
+                for (int index = 0; index < kNumParameters; ++index)
+                    plugin.setParameter(index, static_cast<float>((round * 7 + index * 3) % 8) / 7.0f);
+                if (round % 100 == 0) plugin.setProgram(round / 100 % Ferrovox::kNumPrograms);
+            }
+            stop.store(true);
+        });
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> in(64, 0.25f), outLeft(64), outRight(64);
+            float* inputs[] = {in.data(), in.data()};
+            float* outputs[] = {outLeft.data(), outRight.data()};
+            while (!stop.load())
+                plugin.processReplacing(inputs, outputs, 64);
+        });
+    std::thread learn(
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+                editor->highlightLearnControl(i % kNumParameters, i % 3 != 0);
+        });
     while (!stop.load())
         editor->renderOffscreen();
     automation.join();

@@ -67,7 +67,8 @@ protected:
     {
         for (int32_t i = 0; i < frame().getNbViews(); ++i)
             if (auto* view = dynamic_cast<CKQTextDisplay*>(frame().getView(i)))
-                if (view->getViewSize() == zunEditorLayout::kViews[i].rect && zunEditorLayout::kViews[i].tag == tag)
+                if (view->getViewSize() == zunEditorLayout::kViews[i].rect &&
+                    zunEditorLayout::kViews[i].tag == tag)
                     return view;
         return nullptr;
     }
@@ -96,25 +97,25 @@ struct LayoutCase
     int32_t tag;
 };
 constexpr LayoutCase kLayout[] = {
-    {"CAnimKnob", {25, 106, 80, 161}, 0},        {"CAnimKnob", {25, 189, 80, 244}, 1},
-    {"CAnimKnob", {97, 57, 152, 112}, 2},        {"CAnimKnob", {97, 144, 152, 199}, 3},
-    {"CAnimKnob", {97, 235, 152, 290}, 4},       {"CAnimKnob", {451, 57, 506, 112}, 21},
-    {"CAnimKnob", {451, 144, 506, 199}, 22},     {"CAnimKnob", {451, 235, 506, 290}, 25},
-    {"CAnimKnob", {523, 106, 578, 161}, 23},     {"CAnimKnob", {523, 189, 578, 244}, 24},
-    {"CKQMovieButton", {34, 273, 74, 324}, 8},   {"CKQMovieButton", {161, 65, 191, 95}, 5},
-    {"CKQMovieButton", {161, 152, 191, 182}, 6}, {"CKQMovieButton", {161, 243, 191, 273}, 7},
-    {"CKQVKnob", {299, 60, 326, 87}, 9},         {"CKQVKnob", {334, 60, 361, 87}, 10},
-    {"CKQVKnob", {369, 60, 396, 87}, 11},        {"CKQVKnob", {299, 154, 326, 181}, 13},
-    {"CKQVKnob", {334, 154, 361, 181}, 14},      {"CKQVKnob", {369, 154, 396, 181}, 15},
-    {"CKQVKnob", {299, 247, 326, 274}, 17},      {"CKQVKnob", {334, 247, 361, 274}, 18},
-    {"CKQVKnob", {369, 247, 396, 274}, 19},      {"CSelectorSwitch", {237, 57, 288, 90}, 12},
+    {"CAnimKnob", {25, 106, 80, 161}, 0},          {"CAnimKnob", {25, 189, 80, 244}, 1},
+    {"CAnimKnob", {97, 57, 152, 112}, 2},          {"CAnimKnob", {97, 144, 152, 199}, 3},
+    {"CAnimKnob", {97, 235, 152, 290}, 4},         {"CAnimKnob", {451, 57, 506, 112}, 21},
+    {"CAnimKnob", {451, 144, 506, 199}, 22},       {"CAnimKnob", {451, 235, 506, 290}, 25},
+    {"CAnimKnob", {523, 106, 578, 161}, 23},       {"CAnimKnob", {523, 189, 578, 244}, 24},
+    {"CKQMovieButton", {34, 273, 74, 324}, 8},     {"CKQMovieButton", {161, 65, 191, 95}, 5},
+    {"CKQMovieButton", {161, 152, 191, 182}, 6},   {"CKQMovieButton", {161, 243, 191, 273}, 7},
+    {"CKQVKnob", {299, 60, 326, 87}, 9},           {"CKQVKnob", {334, 60, 361, 87}, 10},
+    {"CKQVKnob", {369, 60, 396, 87}, 11},          {"CKQVKnob", {299, 154, 326, 181}, 13},
+    {"CKQVKnob", {334, 154, 361, 181}, 14},        {"CKQVKnob", {369, 154, 396, 181}, 15},
+    {"CKQVKnob", {299, 247, 326, 274}, 17},        {"CKQVKnob", {334, 247, 361, 274}, 18},
+    {"CKQVKnob", {369, 247, 396, 274}, 19},        {"CSelectorSwitch", {237, 57, 288, 90}, 12},
     {"CSelectorSwitch", {237, 151, 288, 184}, 16}, {"CSelectorSwitch", {237, 244, 288, 277}, 20},
-    {"CKQTextDisplay", {296, 91, 329, 98}, 27},  {"CKQTextDisplay", {331, 91, 364, 98}, 28},
-    {"CKQTextDisplay", {366, 91, 399, 98}, 29},  {"CKQTextDisplay", {296, 185, 329, 192}, 30},
-    {"CKQTextDisplay", {331, 185, 364, 192}, 31}, {"CKQTextDisplay", {366, 185, 399, 192}, 32},
-    {"CKQTextDisplay", {296, 278, 329, 285}, 33}, {"CKQTextDisplay", {331, 278, 364, 285}, 34},
-    {"CKQTextDisplay", {366, 278, 399, 285}, 35}, {"CKQVMeter", {218, 58, 225, 89}, 36},
-    {"CKQVMeter", {218, 152, 225, 183}, 37},     {"CKQVMeter", {218, 245, 225, 276}, 38},
+    {"CKQTextDisplay", {296, 91, 329, 98}, 27},    {"CKQTextDisplay", {331, 91, 364, 98}, 28},
+    {"CKQTextDisplay", {366, 91, 399, 98}, 29},    {"CKQTextDisplay", {296, 185, 329, 192}, 30},
+    {"CKQTextDisplay", {331, 185, 364, 192}, 31},  {"CKQTextDisplay", {366, 185, 399, 192}, 32},
+    {"CKQTextDisplay", {296, 278, 329, 285}, 33},  {"CKQTextDisplay", {331, 278, 364, 285}, 34},
+    {"CKQTextDisplay", {366, 278, 399, 285}, 35},  {"CKQVMeter", {218, 58, 225, 89}, 36},
+    {"CKQVMeter", {218, 152, 225, 183}, 37},       {"CKQVMeter", {218, 245, 225, 276}, 38},
     {"CSplashScreen", {419, 299, 609, 334}, 39},
 };
 constexpr int kNumLayoutViews = sizeof(kLayout) / sizeof(kLayout[0]);
@@ -339,9 +340,9 @@ TEST_P(ZunEditorMeters, ShowTheCurvedLevelLimitedToFull)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ZunEditorMeters,
-                         ::testing::Values(MeterCase{0.0f, 0.0f}, MeterCase{0.1f, 0.19f}, MeterCase{0.5f, 0.75f},
-                                           MeterCase{1.0f, 1.0f}, MeterCase{3.5f, 1.0f},
-                                           MeterCase{std::nanf(""), 0.0f}));
+                         ::testing::Values(MeterCase{0.0f, 0.0f}, MeterCase{0.1f, 0.19f},
+                                           MeterCase{0.5f, 0.75f}, MeterCase{1.0f, 1.0f},
+                                           MeterCase{3.5f, 1.0f}, MeterCase{std::nanf(""), 0.0f}));
 
 TEST(ZunEditorMeterCost, MetersRedrawOnlyWhenTheBarChangesHeight)
 {
