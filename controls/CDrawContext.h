@@ -32,6 +32,8 @@ public:
 
     void setClipRect(const CRect& clip);
     void resetClipRect();
+    // Puts back a clip that getClipRect returned earlier (none when it is empty).
+    void restoreClipRect(const CRect& previous);
     // The clip in force; an empty rectangle when none is set.
     CRect getClipRect() const { return clipRect; }
 
@@ -48,6 +50,9 @@ public:
     // Composites part of an image (see CDrawBackend::drawImage).
     void drawImage(const CPixelImage& image, int32_t imageScale, const CRect& dest, CPoint sourceOffset,
                    uint8_t alpha);
+
+    // Makes everything drawn so far land in the target (see CDrawBackend::flush).
+    void flush() { drawBackend->flush(); }
 
     CDrawBackend& backend() { return *drawBackend; }
 
