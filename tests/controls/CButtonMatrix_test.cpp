@@ -12,11 +12,7 @@ constexpr CColor onColour{250, 200, 0, 255};
 /// A 10 x 10 button strip: off above on.
 CBitmap* makeStrip()
 {
-    auto image = std::make_shared<CPixelImage>(10, 20);
-    for (int32_t y = 0; y < 20; ++y)
-        for (int32_t x = 0; x < 10; ++x)
-            image->setPixel(x, y, CPixelImage::premultiplied(y < 10 ? offColour : onColour));
-    return new CBitmap(std::shared_ptr<const CPixelImage>(image));
+    return makeFrameStrip(10, 10, {offColour, onColour});
 }
 
 /// Two rows of three 10 x 10 buttons at (20, 30), tag 4, with a leftover column at x 50.

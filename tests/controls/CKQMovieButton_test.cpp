@@ -17,11 +17,7 @@ constexpr CPoint outside{175, 120};
 /// A 30 x 60 strip: the "off" frame above the "on" frame.
 CBitmap* makeStrip()
 {
-    auto image = std::make_shared<CPixelImage>(30, 60);
-    for (int32_t y = 0; y < 60; ++y)
-        for (int32_t x = 0; x < 30; ++x)
-            image->setPixel(x, y, CPixelImage::premultiplied(y < 30 ? offColour : onColour));
-    return new CBitmap(std::shared_ptr<const CPixelImage>(image));
+    return makeFrameStrip(30, 30, {offColour, onColour});
 }
 
 /// A button of tag 5 with the strip in the editor-sized logging frame.

@@ -17,11 +17,10 @@ CColor frameColour(int32_t k)
 /// The editor's 51 x 264 selector strip: 8 frames of 33 rows, frame k in its own colour.
 CBitmap* makeStrip()
 {
-    auto image = std::make_shared<CPixelImage>(51, 264);
-    for (int32_t y = 0; y < 264; ++y)
-        for (int32_t x = 0; x < 51; ++x)
-            image->setPixel(x, y, CPixelImage::premultiplied(frameColour(y / 33)));
-    return new CBitmap(std::shared_ptr<const CPixelImage>(image));
+    std::vector<CColor> frames;
+    for (int32_t k = 0; k < 8; ++k)
+        frames.push_back(frameColour(k));
+    return makeFrameStrip(51, 33, frames);
 }
 
 class CSelectorSwitchTest : public ::testing::Test

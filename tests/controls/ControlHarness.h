@@ -1,9 +1,10 @@
 #pragma once
-// Test support for the skinned controls: an off-screen canvas to draw into and read pixels from, and a
-// highlight frame whose edits and listener calls land in one ordered log ("begin 9", "value 9 0.5000",
-// "end 9"), so tests compare whole notification sequences.
+// Test support for the skinned controls: a transparent off-screen canvas to draw into, bitmap strips,
+// and a highlight frame whose edits and listener calls land in one ordered log ("begin 9",
+// "value 9 0.5000", "end 9"), so tests compare whole notification sequences.
 
-#include "controls/CCairoDrawBackend.h"
+#include "OffscreenCanvas.h"
+#include "controls/CBitmap.h"
 #include "controls/CControl.h"
 #include "controls/CControlListener.h"
 #include "controls/CDrawContext.h"
@@ -15,26 +16,10 @@
 #include <string>
 #include <vector>
 
-struct ControlCanvas
+/// A canvas that starts transparent, so a control's own pixels stand out.
+struct ControlCanvas : OffscreenCanvas
 {
-    explicit ControlCanvas(int32_t width, int32_t height, CColor background = {0, 0, 0, 0})
-        : image(width, height)
-    {
-        image.fill(background);
-        auto owned = std::make_unique<CCairoDrawBackend>(image, 1);
-        backend = owned.get();
-        context = std::make_unique<CDrawContext>(std::move(owned));
-    }
-
-    CColor at(int32_t x, int32_t y)
-    {
-        backend->flush();
-        return image.colourAt(x, y);
-    }
-
-    CPixelImage image;
-    CCairoDrawBackend* backend = nullptr;
-    std::unique_ptr<CDrawContext> context;
+    ControlCanvas(int32_t width, int32_t height) : OffscreenCanvas(width, height, CColor{0, 0, 0, 0}) {}
 };
 
 using EditLog = std::vector<std::string>;
@@ -98,6 +83,17 @@ struct ControlBench
     LoggingListener listener;
     LoggingFrame* frame;
 };
+
+/// A vertical strip of frames, each width x frameHeight and filled with its own colour, as a bitmap
+/// with one reference (the caller's).
+inline CBitmap* makeFrameStrip(int32_t width, int32_t frameHeight, const std::vector<CColor>& frames)
+{
+    auto image = std::make_shared<CPixelImage>(width, frameHeight * static_cast<int32_t>(frames.size()));
+    for (int32_t y = 0; y < image->height(); ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image->setPixel(x, y, CPixelImage::premultiplied(frames[static_cast<size_t>(y / frameHeight)]));
+    return new CBitmap(std::shared_ptr<const CPixelImage>(image));
+}
 
 inline std::string valueEntry(int tag, float value)
 {

@@ -20,11 +20,10 @@ const CRect controlRect(100, 100, 151, 133);
 constexpr CPoint centre{125, 116};
 constexpr CColor red{255, 0, 0, 90};
 
-CBitmap* makeStrip(int32_t width, int32_t height)
+CBitmap* makeStrip(int32_t width, int32_t frameHeight, int32_t frames)
 {
-    auto image = std::make_shared<CPixelImage>(width, height);
-    image->fill(CColor{10, 200, 10, 255});
-    return new CBitmap(std::shared_ptr<const CPixelImage>(image));
+    return makeFrameStrip(width, frameHeight,
+                          std::vector<CColor>(static_cast<size_t>(frames), CColor{10, 200, 10, 255}));
 }
 
 struct ControlKind
@@ -41,7 +40,7 @@ const ControlKind kinds[] = {
     {"CAnimKnob",
      [](CControlListener* listener)
      {
-         CBitmap* strip = makeStrip(51, 33 * 33);
+         CBitmap* strip = makeStrip(51, 33, 33);
          auto* knob = new CAnimKnob(controlRect, listener, tag, strip);
          strip->forget();
          return knob;
@@ -50,7 +49,7 @@ const ControlKind kinds[] = {
     {"CKQMovieButton",
      [](CControlListener* listener)
      {
-         CBitmap* strip = makeStrip(51, 66);
+         CBitmap* strip = makeStrip(51, 33, 2);
          auto* button = new CKQMovieButton(controlRect, listener, tag, strip);
          strip->forget();
          return button;
@@ -59,7 +58,7 @@ const ControlKind kinds[] = {
     {"CSelectorSwitch",
      [](CControlListener* listener)
      {
-         CBitmap* strip = makeStrip(51, 264);
+         CBitmap* strip = makeStrip(51, 33, 8);
          auto* selector = new CSelectorSwitch(tag, listener, {0, 0}, controlRect, strip);
          strip->forget();
          return selector;
