@@ -44,14 +44,15 @@ void CKnob::draw(CDrawContext& context)
 CMouseResult CKnob::onMouseDown(CPoint where, CButtonState buttons)
 {
     // A gesture whose release never came is closed before the next one opens.
-    if (gesture.isDragging())
-        zunApplyGestureStep(*this, gesture.cancel());
+    if (gesture.isDragging()) zunApplyGestureStep(*this, gesture.cancel());
     gesture.setBounds({getMin(), getMax(), getDefaultValue()});
     const CFrame* frame = getFrame();
     const bool linearMode = frame != nullptr && frame->getKnobMode() == kLinearMode;
+    // Pointer positions name pixels, so the centre is the middle of the first and the last pixel.
     const CRect& size = getViewSize();
     zunApplyGestureStep(*this, gesture.mouseDown(value, pointer(where, buttons), linearMode,
-                                                 (size.left + size.right) * 0.5, (size.top + size.bottom) * 0.5));
+                                                 (size.left + size.right - 1) * 0.5,
+                                                 (size.top + size.bottom - 1) * 0.5));
     return gesture.isDragging() ? CMouseResult::handled : CMouseResult::handledWithoutCapture;
 }
 
