@@ -27,6 +27,11 @@ CCairoDrawBackend::~CCairoDrawBackend()
     cairo_surface_destroy(surface);
 }
 
+std::unique_ptr<CDrawContext> CCairoDrawBackend::makeContext(CPixelImage& target, int32_t scale)
+{
+    return std::make_unique<CDrawContext>(std::make_unique<CCairoDrawBackend>(target, scale));
+}
+
 void CCairoDrawBackend::flush()
 {
     cairo_surface_flush(surface);

@@ -3,6 +3,9 @@
 // ARGB32). The target image must outlive the back end and keep its size. GUI thread only.
 
 #include "controls/CDrawBackend.h"
+#include "controls/CDrawContext.h"
+
+#include <memory>
 
 struct _cairo;
 struct _cairo_surface;
@@ -13,10 +16,13 @@ public:
     // Draws into target, whose device pixels are scale per logical pixel (1 or more).
     CCairoDrawBackend(CPixelImage& target, int32_t scale);
     ~CCairoDrawBackend() override;
+    // A draw context over target through this back end.
+    static std::unique_ptr<CDrawContext> makeContext(CPixelImage& target, int32_t scale = 1);
     CCairoDrawBackend(const CCairoDrawBackend&) = delete;
     CCairoDrawBackend& operator=(const CCairoDrawBackend&) = delete;
 
     int32_t scale() const override { return deviceScale; }
+    void flush() override;
     void setClip(const CRect& clip) override;
     void resetClip() override;
     void fillRect(const CRect& rect, CColor colour, bool antialias) override;
@@ -27,9 +33,6 @@ public:
                  bool antialias) override;
     void drawImage(const CPixelImage& image, int32_t imageScale, const CRect& dest, CPoint sourceOffset,
                    uint8_t alpha) override;
-
-    // Makes every pending drawing land in the target's pixels.
-    void flush();
 
 private:
     void setSource(CColor colour, bool antialias);

@@ -20,6 +20,9 @@ public:
     // Device pixels per logical pixel (1, or 2 for a doubled editor).
     virtual int32_t scale() const = 0;
 
+    // Makes everything drawn so far land in the target's pixels (before a window copies them).
+    virtual void flush() = 0;
+
     // Restricts drawing to the rectangle until the next setClip or resetClip.
     virtual void setClip(const CRect& clip) = 0;
     virtual void resetClip() = 0;

@@ -49,6 +49,9 @@ public:
     void drawImage(const CPixelImage& image, int32_t imageScale, const CRect& dest, CPoint sourceOffset,
                    uint8_t alpha);
 
+    // Makes everything drawn so far land in the target (see CDrawBackend::flush).
+    void flush() { drawBackend->flush(); }
+
     CDrawBackend& backend() { return *drawBackend; }
 
 private:
