@@ -1,6 +1,7 @@
 #include "controls/CBitmapCache.h"
 #include "controls/CKQTextDisplay.h"
 #include "tests/controls/LettronaTestMaps.h"
+#include "tests/controls/OffscreenCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
 
     void draw(int32_t scale = 1)
     {
-        canvas = std::make_unique<Canvas>(kCanvasWidth, kCanvasHeight, scale);
+        canvas = std::make_unique<OffscreenCanvas>(kCanvasWidth, kCanvasHeight, kTransparent, scale);
         display->draw(*canvas->context);
     }
 
@@ -83,7 +84,7 @@ protected:
     std::shared_ptr<const CPixelImage> glyphImage =
         CBitmapCache::image("PNG", CLettronaResource::kResourceId);
     CKQTextDisplay* display = nullptr;
-    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<OffscreenCanvas> canvas;
 };
 } // namespace
 
@@ -254,7 +255,7 @@ TEST(CKQTextDisplay, WithoutAFontDrawsNothing)
 {
     auto* view = new CKQTextDisplay(kLabel, nullptr);
     view->setText("AMT");
-    Canvas canvas(kCanvasWidth, kCanvasHeight);
+    OffscreenCanvas canvas(kCanvasWidth, kCanvasHeight, kTransparent);
     view->draw(*canvas.context);
     EXPECT_FALSE(view->isDirty());
     for (int32_t x = kLabel.left; x < kLabel.right; ++x)

@@ -1,5 +1,6 @@
 #include "controls/CMovieCharacterDisplay.h"
 #include "tests/controls/LettronaTestMaps.h"
+#include "tests/controls/OffscreenCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ CBitmap* numberedStrip()
 }
 
 // The cell shown at a field position, or kUntouched.
-int cellAt(Canvas& canvas, int position)
+int cellAt(OffscreenCanvas& canvas, int position)
 {
     const CColor c = canvas.at(kLeft + position * kCellWidth + 1, kTop + 1);
     return c.alpha == 0 ? kUntouched : (c.red - 10) / 40;
@@ -67,7 +68,7 @@ TEST_P(MovieCharacterDisplayCells, DrawsTheTextsCellsAlignedInTheField)
     view->setTextAt(c.text, 0);
     view->setAlignment(c.alignment);
     view->setFillBlanks(c.fillBlanks);
-    Canvas canvas(60, 20);
+    OffscreenCanvas canvas(60, 20, kTransparent);
     view->draw(*canvas.context);
     EXPECT_FALSE(view->isDirty());
     std::vector<int> cells;

@@ -1,10 +1,7 @@
 #pragma once
 // Test helpers for the bitmap font: an independent reader of LETTRONA glyph maps (little-endian, a
-// 20-byte header, 16-byte records), a writer of hand-made maps, and an off-screen canvas to draw
-// displays into and read pixels back.
+// 20-byte header, 16-byte records), a writer of hand-made maps and a blank glyph image.
 
-#include "controls/CCairoDrawBackend.h"
-#include "controls/CDrawContext.h"
 #include "controls/CLettronaResource.h"
 #include "controls/CPixelImage.h"
 
@@ -74,25 +71,6 @@ inline CBitmap* blankGlyphImage(int32_t width = 128, int32_t height = 64)
     return new CBitmap(std::make_shared<const CPixelImage>(width, height));
 }
 
-// Logical width x height pixels, scale device pixels each, all transparent to begin with.
-struct Canvas
-{
-    Canvas(int32_t width, int32_t height, int32_t scale = 1) : image(width * scale, height * scale)
-    {
-        auto cairo = std::make_unique<CCairoDrawBackend>(image, scale);
-        backend = cairo.get();
-        context = std::make_unique<CDrawContext>(std::move(cairo));
-    }
-
-    // A device pixel after everything drawn so far.
-    CColor at(int32_t x, int32_t y)
-    {
-        backend->flush();
-        return image.colourAt(x, y);
-    }
-
-    CPixelImage image;
-    CCairoDrawBackend* backend = nullptr;
-    std::unique_ptr<CDrawContext> context;
-};
+// Nothing drawn yet: every pixel transparent.
+constexpr CColor kTransparent{0, 0, 0, 0};
 } // namespace lettronaTest

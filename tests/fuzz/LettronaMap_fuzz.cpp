@@ -4,6 +4,7 @@
 
 #include "controls/CKQTextDisplay.h"
 #include "tests/controls/LettronaTestMaps.h"
+#include "tests/controls/OffscreenCanvas.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(glyph.srcX + glyph.width <= glyphImage->getWidth());
         FUZZ_CHECK(glyph.srcY + glyph.height <= glyphImage->getHeight());
     }
-    lettronaTest::Canvas canvas(64, 24);
+    OffscreenCanvas canvas(64, 24, lettronaTest::kTransparent);
     for (int16_t alignment : {CCharacterDisplay::kAlignCentre, CCharacterDisplay::kAlignRight})
         for (int c = 0; c < 256; ++c)
         {
