@@ -234,6 +234,12 @@ std::vector<uint8_t> spaceABC()
     return MapWriter{}.add(kSpace).add(kA).add(kB).add(kC).bytes();
 }
 
+std::vector<uint8_t> spaceABCFirstBytes(size_t count)
+{
+    const std::vector<uint8_t> map = spaceABC();
+    return {map.begin(), map.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
 // Records for the codes 0..count-1, each a valid 1-pixel cell.
 std::vector<uint8_t> recordsForCodes(uint32_t count)
 {
@@ -272,21 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MapCase{"WellFormed", spaceABC, {{'A', kA}, {'B', kB}, {'C', kC}, {' ', kSpace}, {'Z', kSpace}}},
         MapCase{"Missing", [] { return std::vector<uint8_t>{}; }, {{'A', kEmpty}, {' ', kEmpty}}},
-        MapCase{"HeaderCutShort",
-                []
-                {
-                    std::vector<uint8_t> map = spaceABC();
-                    map.resize(19);
-                    return map;
-                },
-                {{'A', kEmpty}, {' ', kEmpty}}},
+        MapCase{"HeaderCutShort", [] { return spaceABCFirstBytes(19); }, {{'A', kEmpty}, {' ', kEmpty}}},
         MapCase{"LastRecordCutShort",
-                []
-                {
-                    std::vector<uint8_t> map = spaceABC();
-                    map.resize(map.size() - 1);
-                    return map;
-                },
+                [] { return spaceABCFirstBytes(20 + 4 * 16 - 1); },
                 {{'A', kA}, {'B', kB}, {'C', kSpace}}},
         MapCase{"CountBeyondTheRecords",
                 []
