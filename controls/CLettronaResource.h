@@ -39,7 +39,7 @@ public:
     // The module's font: PNG 20000 and the glyph map named "#20000". Without a map it draws nothing.
     CLettronaResource();
     // A font of the given map bytes (read here; they need not outlive the constructor) and glyph image
-    // (a reference is taken; null is a font without image, whose records must all be empty).
+    // (a reference is taken; with null, every record with a cell of pixels is skipped).
     CLettronaResource(zunResource glyphMap, CBitmap* glyphImage);
     ~CLettronaResource() override;
     CLettronaResource(const CLettronaResource&) = delete;
