@@ -15,13 +15,13 @@
 // One glyph record of the map: its cell in the glyph image and how it moves the pen, in pixels.
 struct CLettronaGlyph
 {
-    uint32_t code = 0;     // character code; the font keys the glyph by its low byte
-    uint16_t srcX = 0;     // left edge of the cell in the glyph image
-    uint16_t srcY = 0;     // top edge of the cell
-    uint16_t width = 0;    // 0 for the space
-    uint16_t height = 0;   // 8 in the module's font
-    uint16_t xOffset = 0;  // the glyph is drawn this far left of the pen
-    uint16_t advance = 0;  // the pen moves this far right after the glyph
+    uint32_t code = 0;    // character code; the font keys the glyph by its low byte
+    uint16_t srcX = 0;    // left edge of the cell in the glyph image
+    uint16_t srcY = 0;    // top edge of the cell
+    uint16_t width = 0;   // 0 for the space
+    uint16_t height = 0;  // 8 in the module's font
+    uint16_t xOffset = 0; // the glyph is drawn this far left of the pen
+    uint16_t advance = 0; // the pen moves this far right after the glyph
 
     friend bool operator==(const CLettronaGlyph&, const CLettronaGlyph&) = default;
 };
@@ -39,7 +39,7 @@ public:
     // The module's font: PNG 20000 and the glyph map named "#20000". Without a map it draws nothing.
     CLettronaResource();
     // A font of the given map bytes (read here; they need not outlive the constructor) and glyph image
-    // (a reference is taken; null is a font without image, whose records must all be empty).
+    // (a reference is taken; with null, every record with a cell of pixels is skipped).
     CLettronaResource(zunResource glyphMap, CBitmap* glyphImage);
     ~CLettronaResource() override;
     CLettronaResource(const CLettronaResource&) = delete;
