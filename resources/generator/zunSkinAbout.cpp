@@ -13,12 +13,12 @@ void zunSkinAbout::draw(cairo_t* cr, const zunSkinText& text)
 
     cairo_set_source_rgb(cr, 0.03, 0.03, 0.035);
     cairo_paint(cr);
-    zunSkinPainter::plate(cr, {card.x + 1, card.y + 1, card.w - 2, card.h - 3});
+    zunSkinPainter::plate(cr, card);
     zunSkinPainter::brushedTexture(cr, card, 0x5eed5u, 0.028);
     zunSkinPainter::screw(cr, 9, 9, 40);
     zunSkinPainter::screw(cr, card.w - 9, 9, 125);
-    zunSkinPainter::screw(cr, 9, card.h - 11, 80);
-    zunSkinPainter::screw(cr, card.w - 9, card.h - 11, 15);
+    zunSkinPainter::screw(cr, 9, card.h - 9, 80);
+    zunSkinPainter::screw(cr, card.w - 9, card.h - 9, 15);
 
     const zunTextStyle wordmark{24, true, 3.0, 0.88, 0.88, 0.89, 1.0};
     const zunTextStyle engraving{24, true, 3.0, 0, 0, 0, 0.6};

@@ -15,6 +15,14 @@ FT_Face loadFace(FT_Library library, const std::string& path)
 
 const cairo_user_data_key_t freeTypeFaceKey{};
 
+/// Extra space before character `i`: the tracking, and at a word break the width of a second space's
+/// of extra room, so that spaced capitals still read as separate words.
+double gapBefore(const std::string& text, size_t i, const zunTextStyle& style)
+{
+    const bool wordBreak = text[i] == ' ' || text[i - 1] == ' ';
+    return style.trackingPx + (wordBreak ? 0.3 + 0.6 * style.trackingPx : 0.0);
+}
+
 /// A Cairo face that closes its FreeType face when Cairo lets it go.
 cairo_font_face_t* wrapFace(FT_Face face)
 {
@@ -62,8 +70,10 @@ double zunSkinText::width(cairo_t* cr, const std::string& text, const zunTextSty
     select(cr, style);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
-    const double gaps = text.empty() ? 0.0 : static_cast<double>(text.size() - 1);
-    return extents.x_advance + gaps * style.trackingPx;
+    double spacing = 0;
+    for (size_t i = 1; i < text.size(); ++i)
+        spacing += gapBefore(text, i, style);
+    return extents.x_advance + spacing;
 }
 
 void zunSkinText::draw(cairo_t* cr, const std::string& text, double x, double baselineY, zunTextAlign align,
@@ -86,8 +96,13 @@ void zunSkinText::draw(cairo_t* cr, const std::string& text, double x, double ba
                                          &glyphs, &glyphCount, nullptr, nullptr,
                                          nullptr) == CAIRO_STATUS_SUCCESS)
     {
-        for (int i = 0; i < glyphCount; ++i)
-            glyphs[i].x += i * style.trackingPx;
+        // The toy text API maps the ASCII text one character to one glyph.
+        double shift = 0;
+        for (int i = 1; i < glyphCount && static_cast<size_t>(i) < text.size(); ++i)
+        {
+            shift += gapBefore(text, static_cast<size_t>(i), style);
+            glyphs[i].x += shift;
+        }
         cairo_show_glyphs(cr, glyphs, glyphCount);
         cairo_glyph_free(glyphs);
     }
