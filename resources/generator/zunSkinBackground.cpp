@@ -33,24 +33,19 @@ void groupCaption(cairo_t* cr, const zunSkinText& text, const char* caption, dou
 void base(cairo_t* cr)
 {
     const zunSkinRect& w = zunSkinLayout::window;
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, w.h);
-    cairo_pattern_add_color_stop_rgb(fill, 0.0, 0.105, 0.108, 0.118);
-    cairo_pattern_add_color_stop_rgb(fill, 1.0, 0.070, 0.072, 0.080);
-    cairo_set_source(cr, fill);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::linearGradient(0, 0, 0, w.h,
+                                           {{0.0, 0.105, 0.108, 0.118, 1}, {1.0, 0.070, 0.072, 0.080, 1}}));
     cairo_paint(cr);
-    cairo_pattern_destroy(fill);
 }
 
 void lightFalloff(cairo_t* cr)
 {
     const zunSkinRect& w = zunSkinLayout::window;
-    cairo_pattern_t* light = cairo_pattern_create_radial(w.centreX(), -120, 40, w.centreX(), -120, 520);
-    cairo_pattern_add_color_stop_rgba(light, 0.0, 1, 1, 1, 0.07);
-    cairo_pattern_add_color_stop_rgba(light, 0.6, 1, 1, 1, 0.015);
-    cairo_pattern_add_color_stop_rgba(light, 1.0, 0, 0, 0, 0.12);
-    cairo_set_source(cr, light);
+    zunSkinPainter::setGradient(cr, zunSkinPainter::radialGradient(
+                                        w.centreX(), -120, 40, w.centreX(), -120, 520,
+                                        {{0.0, 1, 1, 1, 0.07}, {0.6, 1, 1, 1, 0.015}, {1.0, 0, 0, 0, 0.12}}));
     cairo_paint(cr);
-    cairo_pattern_destroy(light);
 }
 
 void screws(cairo_t* cr)

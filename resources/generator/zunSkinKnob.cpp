@@ -1,5 +1,7 @@
 #include "zunSkinKnob.h"
 
+#include "zunSkinPainter.h"
+
 #include <cmath>
 
 namespace
@@ -11,26 +13,21 @@ constexpr int knurls = 40;
 
 void shadow(cairo_t* cr, double cx, double cy)
 {
-    cairo_pattern_t* shade =
-        cairo_pattern_create_radial(cx, cy + 2.5, skirtRadius - 3, cx, cy + 2.5, skirtRadius + 4.5);
-    cairo_pattern_add_color_stop_rgba(shade, 0.0, 0, 0, 0, 0.7);
-    cairo_pattern_add_color_stop_rgba(shade, 1.0, 0, 0, 0, 0.0);
     cairo_arc(cr, cx, cy + 2.5, skirtRadius + 4.5, 0, 2 * M_PI);
-    cairo_set_source(cr, shade);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::radialGradient(cx, cy + 2.5, skirtRadius - 3, cx, cy + 2.5, skirtRadius + 4.5,
+                                           {{0.0, 0, 0, 0, 0.7}, {1.0, 0, 0, 0, 0.0}}));
     cairo_fill(cr);
-    cairo_pattern_destroy(shade);
 }
 
 void skirt(cairo_t* cr, double cx, double cy, double pointer)
 {
     cairo_arc(cr, cx, cy, skirtRadius, 0, 2 * M_PI);
-    cairo_pattern_t* body = cairo_pattern_create_linear(cx, cy - skirtRadius, cx, cy + skirtRadius);
-    cairo_pattern_add_color_stop_rgb(body, 0.0, 0.30, 0.31, 0.33);
-    cairo_pattern_add_color_stop_rgb(body, 0.5, 0.15, 0.155, 0.165);
-    cairo_pattern_add_color_stop_rgb(body, 1.0, 0.07, 0.072, 0.078);
-    cairo_set_source(cr, body);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::linearGradient(
+                cx, cy - skirtRadius, cx, cy + skirtRadius,
+                {{0.0, 0.30, 0.31, 0.33, 1}, {0.5, 0.15, 0.155, 0.165, 1}, {1.0, 0.07, 0.072, 0.078, 1}}));
     cairo_fill(cr);
-    cairo_pattern_destroy(body);
 
     // Knurled grip: grooves that turn with the knob.
     cairo_save(cr);
@@ -59,18 +56,14 @@ void skirt(cairo_t* cr, double cx, double cy, double pointer)
 void cap(cairo_t* cr, double cx, double cy)
 {
     // A dark step between skirt and cap.
-    cairo_arc(cr, cx, cy, capRadius + 0.8, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
-    cairo_fill(cr);
+    zunSkinPainter::fillDisc(cr, cx, cy, capRadius + 0.8, {0, 0, 0, 0.6});
 
-    cairo_pattern_t* face = cairo_pattern_create_radial(cx - 4.5, cy - 6, 1, cx, cy, capRadius + 3);
-    cairo_pattern_add_color_stop_rgb(face, 0.0, 0.47, 0.48, 0.50);
-    cairo_pattern_add_color_stop_rgb(face, 0.55, 0.27, 0.28, 0.30);
-    cairo_pattern_add_color_stop_rgb(face, 1.0, 0.16, 0.165, 0.175);
     cairo_arc(cr, cx, cy, capRadius, 0, 2 * M_PI);
-    cairo_set_source(cr, face);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::radialGradient(
+                cx - 4.5, cy - 6, 1, cx, cy, capRadius + 3,
+                {{0.0, 0.47, 0.48, 0.50, 1}, {0.55, 0.27, 0.28, 0.30, 1}, {1.0, 0.16, 0.165, 0.175, 1}}));
     cairo_fill(cr);
-    cairo_pattern_destroy(face);
 
     // Turned rings on the cap face, very faint.
     cairo_set_line_width(cr, 0.5);
@@ -83,14 +76,11 @@ void cap(cairo_t* cr, double cx, double cy)
 
     // Bevelled rim: lit above, shaded below.
     cairo_arc(cr, cx, cy, capRadius - 0.6, 0, 2 * M_PI);
-    cairo_pattern_t* rim = cairo_pattern_create_linear(cx, cy - capRadius, cx, cy + capRadius);
-    cairo_pattern_add_color_stop_rgba(rim, 0.0, 1, 1, 1, 0.42);
-    cairo_pattern_add_color_stop_rgba(rim, 0.45, 1, 1, 1, 0.06);
-    cairo_pattern_add_color_stop_rgba(rim, 1.0, 0, 0, 0, 0.45);
-    cairo_set_source(cr, rim);
+    zunSkinPainter::setGradient(cr, zunSkinPainter::linearGradient(
+                                        cx, cy - capRadius, cx, cy + capRadius,
+                                        {{0.0, 1, 1, 1, 0.42}, {0.45, 1, 1, 1, 0.06}, {1.0, 0, 0, 0, 0.45}}));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    cairo_pattern_destroy(rim);
 }
 
 void pointerLine(cairo_t* cr, double cx, double cy, double pointer)

@@ -17,12 +17,10 @@ void zunSkinModeSwitch::draw(cairo_t* cr, const zunSkinText& text, bool seriesLi
     cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
     cairo_fill(cr);
     zunSkinPainter::roundedRect(cr, plate, 3);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0, plate.y, 0, plate.bottom());
-    cairo_pattern_add_color_stop_rgb(face, 0.0, 0.035, 0.036, 0.040);
-    cairo_pattern_add_color_stop_rgb(face, 1.0, 0.075, 0.077, 0.085);
-    cairo_set_source(cr, face);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::linearGradient(0, plate.y, 0, plate.bottom(),
+                                           {{0.0, 0.035, 0.036, 0.040, 1}, {1.0, 0.075, 0.077, 0.085, 1}}));
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);

@@ -7,6 +7,31 @@
 namespace
 {
 constexpr double degrees = M_PI / 180.0;
+
+cairo_pattern_t* withStops(cairo_pattern_t* gradient, std::initializer_list<zunGradientStop> stops)
+{
+    for (const zunGradientStop& stop : stops)
+        cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.red, stop.green, stop.blue, stop.alpha);
+    return gradient;
+}
+} // namespace
+
+cairo_pattern_t* zunSkinPainter::linearGradient(double x0, double y0, double x1, double y1,
+                                                std::initializer_list<zunGradientStop> stops)
+{
+    return withStops(cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+cairo_pattern_t* zunSkinPainter::radialGradient(double cx0, double cy0, double r0, double cx1, double cy1,
+                                                double r1, std::initializer_list<zunGradientStop> stops)
+{
+    return withStops(cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1), stops);
+}
+
+void zunSkinPainter::setGradient(cairo_t* cr, cairo_pattern_t* gradient)
+{
+    cairo_set_source(cr, gradient);
+    cairo_pattern_destroy(gradient);
 }
 
 void zunSkinPainter::setColour(cairo_t* cr, const zunRgba& colour)
@@ -23,6 +48,25 @@ void zunSkinPainter::roundedRect(cairo_t* cr, const zunSkinRect& rect, double ra
     cairo_arc(cr, x0 + radius, y1 - radius, radius, 90 * degrees, 180 * degrees);
     cairo_arc(cr, x0 + radius, y0 + radius, radius, 180 * degrees, 270 * degrees);
     cairo_close_path(cr);
+}
+
+void zunSkinPainter::fillDisc(cairo_t* cr, double centreX, double centreY, double radius,
+                              const zunRgba& colour)
+{
+    cairo_arc(cr, centreX, centreY, radius, 0, 2 * M_PI);
+    setColour(cr, colour);
+    cairo_fill(cr);
+}
+
+void zunSkinPainter::hatch(cairo_t* cr, double x0, double x1, double y, double yEnd, double pitch)
+{
+    cairo_set_line_width(cr, 1);
+    for (; y < yEnd; y += pitch)
+    {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y);
+    }
+    cairo_stroke(cr);
 }
 
 void zunSkinPainter::brushedTexture(cairo_t* cr, const zunSkinRect& area, uint32_t seed, double strength)
@@ -61,27 +105,22 @@ void zunSkinPainter::plate(cairo_t* cr, const zunSkinRect& rect)
     cairo_fill(cr);
 
     roundedRect(cr, rect, radius);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, rect.y, 0, rect.bottom());
-    cairo_pattern_add_color_stop_rgb(fill, 0.0, 0.196, 0.204, 0.220);
-    cairo_pattern_add_color_stop_rgb(fill, 0.5, 0.165, 0.172, 0.186);
-    cairo_pattern_add_color_stop_rgb(fill, 1.0, 0.133, 0.138, 0.150);
-    cairo_set_source(cr, fill);
+    zunSkinPainter::setGradient(cr, zunSkinPainter::linearGradient(0, rect.y, 0, rect.bottom(),
+                                                                   {{0.0, 0.196, 0.204, 0.220, 1},
+                                                                    {0.5, 0.165, 0.172, 0.186, 1},
+                                                                    {1.0, 0.133, 0.138, 0.150, 1}}));
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
     cairo_set_line_width(cr, 1);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
     cairo_stroke(cr);
 
     // Bevel: a lit top edge fading down the sides, a shaded bottom edge.
     roundedRect(cr, {rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2}, radius - 1);
-    cairo_pattern_t* bevel = cairo_pattern_create_linear(0, rect.y, 0, rect.bottom());
-    cairo_pattern_add_color_stop_rgba(bevel, 0.0, 1, 1, 1, 0.16);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.08, 1, 1, 1, 0.05);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.9, 1, 1, 1, 0.02);
-    cairo_pattern_add_color_stop_rgba(bevel, 1.0, 0, 0, 0, 0.35);
-    cairo_set_source(cr, bevel);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::linearGradient(
+                0, rect.y, 0, rect.bottom(),
+                {{0.0, 1, 1, 1, 0.16}, {0.08, 1, 1, 1, 0.05}, {0.9, 1, 1, 1, 0.02}, {1.0, 0, 0, 0, 0.35}}));
     cairo_stroke(cr);
-    cairo_pattern_destroy(bevel);
     cairo_restore(cr);
 }
 
@@ -90,22 +129,15 @@ void zunSkinPainter::screw(cairo_t* cr, double centreX, double centreY, double s
     constexpr double radius = 3.5;
     cairo_save(cr);
     // Countersink: a dark ring with a lit lower rim.
-    cairo_arc(cr, centreX, centreY + 0.5, radius + 1, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
-    cairo_fill(cr);
-    cairo_arc(cr, centreX, centreY, radius + 0.7, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
-    cairo_fill(cr);
+    zunSkinPainter::fillDisc(cr, centreX, centreY + 0.5, radius + 1, {1, 1, 1, 0.07});
+    zunSkinPainter::fillDisc(cr, centreX, centreY, radius + 0.7, {0, 0, 0, 0.7});
 
-    cairo_pattern_t* head =
-        cairo_pattern_create_radial(centreX - 1.2, centreY - 1.4, 0.3, centreX, centreY, radius + 0.4);
-    cairo_pattern_add_color_stop_rgb(head, 0.0, 0.62, 0.63, 0.65);
-    cairo_pattern_add_color_stop_rgb(head, 0.6, 0.36, 0.37, 0.39);
-    cairo_pattern_add_color_stop_rgb(head, 1.0, 0.20, 0.21, 0.22);
     cairo_arc(cr, centreX, centreY, radius, 0, 2 * M_PI);
-    cairo_set_source(cr, head);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::radialGradient(
+                centreX - 1.2, centreY - 1.4, 0.3, centreX, centreY, radius + 0.4,
+                {{0.0, 0.62, 0.63, 0.65, 1}, {0.6, 0.36, 0.37, 0.39, 1}, {1.0, 0.20, 0.21, 0.22, 1}}));
     cairo_fill(cr);
-    cairo_pattern_destroy(head);
 
     const double dx = std::cos(slotDegrees * degrees) * (radius - 0.6);
     const double dy = std::sin(slotDegrees * degrees) * (radius - 0.6);

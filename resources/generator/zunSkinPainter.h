@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <cstdint>
+#include <initializer_list>
 
 struct zunRgba
 {
@@ -22,11 +23,28 @@ inline constexpr zunRgba accent{0.93, 0.10, 0.07, 1.0};  ///< the one accent col
 inline constexpr zunRgba tick{0.62, 0.63, 0.65, 0.85};   ///< knob scale ticks
 } // namespace zunSkinColours
 
+/// A colour stop of a gradient: offset 0..1 along it, then the colour.
+struct zunGradientStop
+{
+    double offset, red, green, blue, alpha;
+};
+
 class zunSkinPainter
 {
 public:
+    /// New gradients from (x0, y0) to (x1, y1), and between two circles; the caller owns the pattern.
+    static cairo_pattern_t* linearGradient(double x0, double y0, double x1, double y1,
+                                           std::initializer_list<zunGradientStop> stops);
+    static cairo_pattern_t* radialGradient(double cx0, double cy0, double r0, double cx1, double cy1,
+                                           double r1, std::initializer_list<zunGradientStop> stops);
+    /// Makes `gradient` the source and drops the caller's reference to it.
+    static void setGradient(cairo_t* cr, cairo_pattern_t* gradient);
+
     static void setColour(cairo_t* cr, const zunRgba& colour);
     static void roundedRect(cairo_t* cr, const zunSkinRect& rect, double radius);
+    static void fillDisc(cairo_t* cr, double centreX, double centreY, double radius, const zunRgba& colour);
+    /// One-pixel horizontal lines from x0 to x1, the first at y, then every `pitch` pixels while below yEnd.
+    static void hatch(cairo_t* cr, double x0, double x1, double y, double yEnd, double pitch);
 
     /// Fine horizontal streaks of lighter and darker iron over `area`, from a fixed seed.
     static void brushedTexture(cairo_t* cr, const zunSkinRect& area, uint32_t seed, double strength);

@@ -14,12 +14,10 @@ void bezel(cairo_t* cr, const zunSkinRect& glass)
     // A recess: shaded above, lit below, around the glass.
     const zunSkinRect outer{glass.x - 3, glass.y - 3, glass.w + 6, glass.h + 6};
     zunSkinPainter::roundedRect(cr, outer, 4);
-    cairo_pattern_t* recess = cairo_pattern_create_linear(0, outer.y, 0, outer.bottom());
-    cairo_pattern_add_color_stop_rgb(recess, 0.0, 0.055, 0.057, 0.062);
-    cairo_pattern_add_color_stop_rgb(recess, 1.0, 0.235, 0.24, 0.255);
-    cairo_set_source(cr, recess);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::linearGradient(0, outer.y, 0, outer.bottom(),
+                                           {{0.0, 0.055, 0.057, 0.062, 1}, {1.0, 0.235, 0.24, 0.255, 1}}));
     cairo_fill(cr);
-    cairo_pattern_destroy(recess);
     zunSkinPainter::roundedRect(cr, {outer.x + 0.5, outer.y + 0.5, outer.w - 1, outer.h - 1}, 3.5);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_set_line_width(cr, 1);
@@ -29,52 +27,37 @@ void bezel(cairo_t* cr, const zunSkinRect& glass)
 void glassPane(cairo_t* cr, const zunSkinRect& glass)
 {
     zunSkinPainter::roundedRect(cr, glass, 2);
-    cairo_pattern_t* pane = cairo_pattern_create_linear(0, glass.y, 0, glass.bottom());
-    cairo_pattern_add_color_stop_rgb(pane, 0.0, 0.030, 0.031, 0.034);
-    cairo_pattern_add_color_stop_rgb(pane, 1.0, 0.052, 0.050, 0.052);
-    cairo_set_source(cr, pane);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::linearGradient(0, glass.y, 0, glass.bottom(),
+                                           {{0.0, 0.030, 0.031, 0.034, 1}, {1.0, 0.052, 0.050, 0.052, 1}}));
     cairo_fill(cr);
-    cairo_pattern_destroy(pane);
 
     cairo_save(cr);
     zunSkinPainter::roundedRect(cr, glass, 2);
     cairo_clip(cr);
     // Scanlines, one every two pixels.
-    cairo_set_line_width(cr, 1);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.018);
-    for (double y = glass.y + 1.5; y < glass.bottom(); y += 2)
-    {
-        cairo_move_to(cr, glass.x, y);
-        cairo_line_to(cr, glass.right(), y);
-    }
-    cairo_stroke(cr);
+    zunSkinPainter::hatch(cr, glass.x, glass.right(), glass.y + 1.5, glass.bottom(), 2);
     // A faint red cast, as if from the lit display.
-    cairo_pattern_t* cast = cairo_pattern_create_radial(glass.centreX(), glass.bottom() + 20, 10,
-                                                        glass.centreX(), glass.bottom() + 20, glass.w * 0.7);
-    cairo_pattern_add_color_stop_rgba(cast, 0.0, 0.9, 0.05, 0.02, 0.05);
-    cairo_pattern_add_color_stop_rgba(cast, 1.0, 0.9, 0.05, 0.02, 0.0);
-    cairo_set_source(cr, cast);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::radialGradient(glass.centreX(), glass.bottom() + 20, 10, glass.centreX(),
+                                           glass.bottom() + 20, glass.w * 0.7,
+                                           {{0.0, 0.9, 0.05, 0.02, 0.05}, {1.0, 0.9, 0.05, 0.02, 0.0}}));
     cairo_paint(cr);
-    cairo_pattern_destroy(cast);
     // Inner shadow under the top edge, and a soft reflection across the upper half.
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, glass.y, 0, glass.y + 7);
-    cairo_pattern_add_color_stop_rgba(shade, 0.0, 0, 0, 0, 0.8);
-    cairo_pattern_add_color_stop_rgba(shade, 1.0, 0, 0, 0, 0.0);
-    cairo_set_source(cr, shade);
+    zunSkinPainter::setGradient(cr,
+                                zunSkinPainter::linearGradient(0, glass.y, 0, glass.y + 7,
+                                                               {{0.0, 0, 0, 0, 0.8}, {1.0, 0, 0, 0, 0.0}}));
     cairo_paint(cr);
-    cairo_pattern_destroy(shade);
     cairo_move_to(cr, glass.x, glass.y);
     cairo_line_to(cr, glass.x + glass.w * 0.55, glass.y);
     cairo_line_to(cr, glass.x + glass.w * 0.35, glass.bottom());
     cairo_line_to(cr, glass.x, glass.bottom());
     cairo_close_path(cr);
-    cairo_pattern_t* sheen =
-        cairo_pattern_create_linear(glass.x, glass.y, glass.x + glass.w * 0.5, glass.bottom());
-    cairo_pattern_add_color_stop_rgba(sheen, 0.0, 1, 1, 1, 0.035);
-    cairo_pattern_add_color_stop_rgba(sheen, 1.0, 1, 1, 1, 0.0);
-    cairo_set_source(cr, sheen);
+    zunSkinPainter::setGradient(
+        cr, zunSkinPainter::linearGradient(glass.x, glass.y, glass.x + glass.w * 0.5, glass.bottom(),
+                                           {{0.0, 1, 1, 1, 0.035}, {1.0, 1, 1, 1, 0.0}}));
     cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
     cairo_restore(cr);
 }
 
@@ -87,14 +70,8 @@ void meterSlot(cairo_t* cr, const zunSkinRect& meter)
     cairo_set_source_rgb(cr, 0.012, 0.012, 0.014);
     cairo_fill(cr);
     // Segment lines across the slot, and a scale of five marks to its right.
-    cairo_set_line_width(cr, 1);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.035);
-    for (double y = meter.y + 2.5; y < meter.bottom(); y += 3)
-    {
-        cairo_move_to(cr, meter.x, y);
-        cairo_line_to(cr, meter.right(), y);
-    }
-    cairo_stroke(cr);
+    zunSkinPainter::hatch(cr, meter.x, meter.right(), meter.y + 2.5, meter.bottom(), 3);
     for (int i = 0; i <= 4; ++i)
     {
         const double y = std::floor(meter.bottom() - 1 - (meter.h - 1) * i / 4.0) + 0.5;
