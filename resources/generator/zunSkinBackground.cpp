@@ -86,9 +86,9 @@ void captions(cairo_t* cr, const zunSkinText& text)
     const zunSkinRect& mode = zunSkinLayout::modeSwitch.rect;
 
     groupCaption(cr, text, "CROSSOVER", hiXover.x - 6, hiXover.right() + 6, hiXover.y - 8);
-    groupCaption(cr, text, "BANDS", hiGain.x, hiLamp.right(), hiGain.y - 8);
+    groupCaption(cr, text, "BANDS", hiGain.x, hiLamp.right(), hiGain.y - 12);
     groupCaption(cr, text, "MODE", mode.x - 6, mode.right() + 6, mode.y - 4);
-    groupCaption(cr, text, "FILTER", freq.x - 6, freq.right() + 6, freq.y - 8);
+    groupCaption(cr, text, "FILTER", freq.x - 6, freq.right() + 6, freq.y - 12);
     groupCaption(cr, text, "COMPRESSOR", compress.x - 10, compress.right() + 10, compress.y - 7);
     groupCaption(cr, text, "LEVEL", input.x - 6, input.right() + 6, input.y - 8);
 }
