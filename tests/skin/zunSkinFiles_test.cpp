@@ -187,7 +187,7 @@ TEST(ZunSkinGenerator, CommittedImagesAreWhatTheGeneratorDraws)
     const std::filesystem::path output = FERROVOX_SKIN_CHECK_DIR;
     std::filesystem::remove_all(output);
     const std::string command = std::string("\"") + FERROVOX_SKIN_GENERATOR + "\" \"" + sourceDir.string() +
-                                "\" \"" + output.string() + "\" 2>/dev/null";
+                                "\" \"" + output.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<std::string> paths;
