@@ -91,6 +91,11 @@ void captions(cairo_t* cr, const zunSkinText& text)
     groupCaption(cr, text, "FILTER", freq.x - 6, freq.right() + 6, freq.y - 12);
     groupCaption(cr, text, "COMPRESSOR", compress.x - 10, compress.right() + 10, compress.y - 7);
     groupCaption(cr, text, "LEVEL", input.x - 6, input.right() + 6, input.y - 8);
+    // The middle plate's head says what the product is.
+    zunTextStyle tagline = zunSkinStyles::caption;
+    tagline.trackingPx = 2.2;
+    text.draw(cr, "THREE-BAND DISTORTION", middlePlate.centreX(), middlePlate.y + 21, zunTextAlign::centre,
+              tagline);
 }
 
 void logo(cairo_t* cr, const zunSkinText& text)
