@@ -55,6 +55,14 @@ void X11HostDisplay::destroyWindow(unsigned long window)
     XSync(display, False);
 }
 
+void X11HostDisplay::hideAndShow(unsigned long window)
+{
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    XMapWindow(display, window);
+    XSync(display, False);
+}
+
 std::vector<unsigned long> X11HostDisplay::children(unsigned long window)
 {
     Window root = 0, parent = 0;

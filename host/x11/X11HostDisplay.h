@@ -25,6 +25,8 @@ public:
     /// A mapped top-level window of width x height at the screen's origin; 0 on failure.
     unsigned long createParentWindow(int width, int height);
     void destroyWindow(unsigned long window);
+    /// Unmaps and maps window again: what it showed is lost and the server asks for it anew.
+    void hideAndShow(unsigned long window);
     /// The children of window, bottom to top.
     std::vector<unsigned long> children(unsigned long window);
 

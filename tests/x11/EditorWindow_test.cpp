@@ -269,33 +269,72 @@ TEST_F(EditorWindow, ShiftControlClickStartsLearnWithoutMovingTheKnob)
     expectNoXErrorsAndNoConnectionLeft();
 }
 
-TEST_F(EditorWindow, WindowShowsExactlyTheOffscreenImage)
+namespace
 {
-    const auto hostCallback = [](AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) -> intptr_t
-    { return opcode == audioMasterVersion ? 2400 : 0; };
-    Ferrovox windowed(hostCallback);
-    Ferrovox offscreen(hostCallback);
-    for (Ferrovox* instance : {&windowed, &offscreen})
-        instance->setParameter(kInputIndex, 0.7f);
+intptr_t versionOnlyHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
 
+/// Pixels of the window that differ from the image (alpha ignored).
+int differingPixels(const std::vector<uint32_t>& shown, const CPixelImage& image)
+{
+    if (shown.size() != static_cast<size_t>(image.width()) * image.height()) return -1;
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differing += (image.pixel(x, y) & 0xffffffu) != shown[static_cast<size_t>(y) * image.width() + x];
+    return differing;
+}
+} // namespace
+
+TEST_F(EditorWindow, WindowShowsExactlyTheOffscreenImageAlsoAfterAnExposure)
+{
+    Ferrovox windowed(versionOnlyHost);
+    Ferrovox offscreen(versionOnlyHost);
+    for (Ferrovox* instance : {&windowed, &offscreen})
+    {
+        instance->setProgram(3);
+        instance->setParameter(kInputIndex, 0.7f);
+    }
     auto& editor = static_cast<zunEditor&>(*windowed.getEditor());
     ASSERT_TRUE(editor.open(parentHandle()));
     editor.idle();
     auto& reference = static_cast<zunEditor&>(*offscreen.getEditor());
-    reference.openOffscreen();
+    ASSERT_TRUE(reference.openOffscreen());
     reference.renderOffscreen();
-
     const std::vector<unsigned long> ours = hostDisplay->children(parent);
     ASSERT_EQ(ours.size(), 1u);
-    const std::vector<uint32_t> shown = hostDisplay->readPixels(ours[0], kEditorWidth, kEditorHeight);
-    ASSERT_EQ(shown.size(), static_cast<size_t>(kEditorWidth) * kEditorHeight);
-    const CPixelImage& image = reference.image();
-    int differing = 0;
-    for (int y = 0; y < kEditorHeight; ++y)
-        for (int x = 0; x < kEditorWidth; ++x)
-            differing += (image.pixel(x, y) & 0xffffffu) != shown[static_cast<size_t>(y) * kEditorWidth + x];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(
+        differingPixels(hostDisplay->readPixels(ours[0], kEditorWidth, kEditorHeight), reference.image()), 0);
+
+    // Nothing changed, so only the exposure brings the picture back.
+    hostDisplay->hideAndShow(parent);
+    editor.idle();
+    EXPECT_EQ(
+        differingPixels(hostDisplay->readPixels(ours[0], kEditorWidth, kEditorHeight), reference.image()), 0);
     editor.close();
     reference.close();
+    expectNoXErrorsAndNoConnectionLeft();
+}
+
+TEST_F(EditorWindow, WheelOverAKnobIsOneHostEditGesture)
+{
+    auto plugin = loadPlugin();
+    plugin->setParameter(kInputIndex, 0.5f);
+    ASSERT_TRUE(plugin->openEditor(parentHandle()));
+    plugin->editorIdle();
+    const std::vector<unsigned long> ours = hostDisplay->children(parent);
+    ASSERT_EQ(ours.size(), 1u);
+    plugin->clearRequests();
+    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY);
+    hostDisplay->pressButton(4);
+    hostDisplay->releaseButton(4);
+    plugin->editorIdle();
+    EXPECT_NEAR(plugin->getParameter(kInputIndex), 0.6f, 1e-6f);
+    EXPECT_EQ(plugin->countRequests(audioMasterBeginEdit), 1);
+    EXPECT_EQ(plugin->countRequests(audioMasterAutomate), 1);
+    EXPECT_EQ(plugin->countRequests(audioMasterEndEdit), 1);
+    plugin->closeEditor();
     expectNoXErrorsAndNoConnectionLeft();
 }
