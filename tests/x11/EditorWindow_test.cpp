@@ -65,6 +65,15 @@ protected:
         EXPECT_EQ(hostDisplay->clientCount(), clientsAtStart);
     }
 
+    /// Opens plugin's editor in the parent and idles once; returns the editor's window, 0 on failure.
+    unsigned long openInParent(HostedPlugin& plugin)
+    {
+        if (!plugin.openEditor(parentHandle())) return 0;
+        plugin.editorIdle();
+        const std::vector<unsigned long> ours = hostDisplay->children(parent);
+        return ours.size() == 1 ? ours[0] : 0;
+    }
+
     void* parentHandle() const { return reinterpret_cast<void*>(static_cast<intptr_t>(parent)); }
 
     static XvfbServer* server;
@@ -209,19 +218,17 @@ TEST_F(EditorWindow, TwoInstancesOpenIdleAndClose200Times)
 TEST_F(EditorWindow, DragOnAKnobIsOneHostEditGesture)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    const std::vector<unsigned long> ours = hostDisplay->children(parent);
-    ASSERT_EQ(ours.size(), 1u);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
     const float before = plugin->getParameter(kInputIndex);
     plugin->clearRequests();
 
-    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY);
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY);
     hostDisplay->pressButton(1);
     plugin->editorIdle();
     for (int step = 1; step <= 4; ++step)
     {
-        hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY - 5 * step);
+        hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY - 5 * step);
         plugin->editorIdle();
     }
     hostDisplay->releaseButton(1);
@@ -245,18 +252,16 @@ TEST_F(EditorWindow, DragOnAKnobIsOneHostEditGesture)
 TEST_F(EditorWindow, ShiftControlClickStartsLearnWithoutMovingTheKnob)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    const std::vector<unsigned long> ours = hostDisplay->children(parent);
-    ASSERT_EQ(ours.size(), 1u);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
     const float before = plugin->getParameter(kInputIndex);
     plugin->clearRequests();
 
-    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY);
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY);
     hostDisplay->pressKey(XK_Shift_L);
     hostDisplay->pressKey(XK_Control_L);
     hostDisplay->pressButton(1);
-    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY - 20);
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY - 20);
     hostDisplay->releaseButton(1);
     hostDisplay->releaseKey(XK_Control_L);
     hostDisplay->releaseKey(XK_Shift_L);
@@ -322,12 +327,10 @@ TEST_F(EditorWindow, WheelOverAKnobIsOneHostEditGesture)
 {
     auto plugin = loadPlugin();
     plugin->setParameter(kInputIndex, 0.5f);
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    const std::vector<unsigned long> ours = hostDisplay->children(parent);
-    ASSERT_EQ(ours.size(), 1u);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
     plugin->clearRequests();
-    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY);
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY);
     hostDisplay->pressButton(4);
     hostDisplay->releaseButton(4);
     plugin->editorIdle();
