@@ -18,6 +18,16 @@ public:
     virtual void remember() { ++referenceCount; }
     int32_t getNbReference() const { return referenceCount; }
 
+    // Points holder at object (null allowed), taking a reference on it and dropping holder's old one.
+    template <class T> static void exchange(T*& holder, T* object)
+    {
+        if (object == holder) return;
+        if (object) object->remember();
+        T* old = holder;
+        holder = object;
+        if (old) old->forget();
+    }
+
 private:
     int32_t referenceCount = 1;
 };

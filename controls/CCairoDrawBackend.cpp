@@ -10,8 +10,7 @@ namespace
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 }
 
-CCairoDrawBackend::CCairoDrawBackend(CPixelImage& target, int32_t scale)
-    : targetImage(target), deviceScale(std::max(scale, 1))
+CCairoDrawBackend::CCairoDrawBackend(CPixelImage& target, int32_t scale) : deviceScale(std::max(scale, 1))
 {
     surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
                                                   CAIRO_FORMAT_ARGB32, target.width(), target.height(),

@@ -38,7 +38,6 @@ private:
     void setSource(CColor colour, bool antialias);
     void ellipsePath(double centreX, double centreY, double radiusX, double radiusY);
 
-    CPixelImage& targetImage;
     int32_t deviceScale;
     _cairo_surface* surface = nullptr;
     _cairo* cr = nullptr;

@@ -55,9 +55,7 @@ void CControl::bounceValue()
 void CControl::setBackground(CBitmap* bitmap)
 {
     if (bitmap == background) return;
-    if (bitmap) bitmap->remember();
-    if (background) background->forget();
-    background = bitmap;
+    exchange(background, bitmap);
     setDirty();
 }
 

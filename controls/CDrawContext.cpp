@@ -16,6 +16,14 @@ void CDrawContext::resetClipRect()
     drawBackend->resetClip();
 }
 
+void CDrawContext::restoreClipRect(const CRect& previous)
+{
+    if (previous.isEmpty())
+        resetClipRect();
+    else
+        setClipRect(previous);
+}
+
 void CDrawContext::drawRect(const CRect& rect)
 {
     drawBackend->strokeRect(rect, frameColour, lineWidth, antialias);

@@ -32,6 +32,8 @@ public:
 
     void setClipRect(const CRect& clip);
     void resetClipRect();
+    // Puts back a clip that getClipRect returned earlier (none when it is empty).
+    void restoreClipRect(const CRect& previous);
     // The clip in force; an empty rectangle when none is set.
     CRect getClipRect() const { return clipRect; }
 

@@ -61,10 +61,7 @@ void CFrame::drawRect(CDrawContext& context, const CRect& update)
     const CRect outerClip = context.getClipRect();
     context.setClipRect(area);
     modalView->drawRect(context, area);
-    if (outerClip.isEmpty())
-        context.resetClipRect();
-    else
-        context.setClipRect(outerClip);
+    context.restoreClipRect(outerClip);
 }
 
 void CFrame::setModalView(CView* view)

@@ -40,6 +40,8 @@ bool CView::onWheel(CPoint, float, CButtonState)
 
 void CView::setViewSize(const CRect& rect)
 {
+    // The area left behind shows what lies beneath once redrawn.
+    if (parent) parent->invalidateRect(size);
     size = rect;
     setDirty();
 }

@@ -76,9 +76,7 @@ CView* CViewContainer::getViewAt(CPoint where) const
 void CViewContainer::setBackground(CBitmap* bitmap)
 {
     if (bitmap == background) return;
-    if (bitmap) bitmap->remember();
-    if (background) background->forget();
-    background = bitmap;
+    exchange(background, bitmap);
     setDirty();
 }
 
@@ -109,10 +107,7 @@ void CViewContainer::drawRect(CDrawContext& context, const CRect& update)
         context.setClipRect(childArea);
         child->drawRect(context, childArea);
     }
-    if (outerClip.isEmpty())
-        context.resetClipRect();
-    else
-        context.setClipRect(outerClip);
+    context.restoreClipRect(outerClip);
 }
 
 CMouseResult CViewContainer::pressView(CView* view, CPoint where, CButtonState buttons)

@@ -35,7 +35,8 @@ public:
     // The image drawn behind the views from its top left corner (the container takes a reference).
     void setBackground(CBitmap* bitmap);
     CBitmap* getBackground() const { return background; }
-    // Drawn behind the background image; fully transparent (nothing) by default.
+    // Drawn behind the background image. Fully transparent by default: then a redrawn area keeps what
+    // the target held there unless a background image or the views cover it.
     void setBackgroundColor(CColor colour) { backgroundColour = colour; }
     CColor getBackgroundColor() const { return backgroundColour; }
 

@@ -45,4 +45,24 @@ TEST(CBaseObject, ACopyHasACountOfItsOwn)
     EXPECT_EQ(destroyed, 2);
 }
 
+TEST(CBaseObject, ExchangeTakesTheNewReferenceAndDropsTheOld)
+{
+    int32_t destroyed = 0;
+    auto* first = new CountedObject(destroyed);
+    auto* second = new CountedObject(destroyed);
+    CountedObject* holder = nullptr;
+    CBaseObject::exchange(holder, first);
+    first->forget(); // the holder's reference keeps it
+    EXPECT_EQ(destroyed, 0);
+    CBaseObject::exchange(holder, first); // the same object again changes nothing
+    EXPECT_EQ(first->getNbReference(), 1);
+    CBaseObject::exchange(holder, second);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(second->getNbReference(), 2);
+    CBaseObject::exchange(holder, static_cast<CountedObject*>(nullptr));
+    EXPECT_EQ(holder, nullptr);
+    second->forget();
+    EXPECT_EQ(destroyed, 2);
+}
+
 } // namespace

@@ -152,6 +152,19 @@ TEST_F(CFrameTest, RemovedViewsAreaIsRedrawnWithWhatWasBeneath)
     EXPECT_EQ(log.destroyed, 1);
 }
 
+TEST_F(CFrameTest, MovedViewsOldAndNewAreasAreRedrawn)
+{
+    frame->setBackgroundColor(kWhite);
+    OffscreenCanvas canvas(40, 30, kBlack);
+    frame->draw(*canvas.context);
+    b->setViewSize(CRect(30, 20, 40, 30));
+    EXPECT_EQ(frame->redrawDirty(*canvas.context),
+              (std::vector<CRect>{CRect(10, 10, 30, 30), CRect(30, 20, 40, 30)}));
+    EXPECT_EQ(canvas.at(15, 15), kRed);
+    EXPECT_EQ(canvas.at(25, 25), kWhite);
+    EXPECT_EQ(canvas.at(35, 25), kBlue);
+}
+
 TEST_F(CFrameTest, ModalViewTakesEveryPressAndDrawsOnTop)
 {
     auto* modal = new RecordingView(CRect(5, 5, 25, 25), kBlack, log, "modal", CMouseResult::notHandled);
