@@ -1,10 +1,8 @@
 #pragma once
-// The knob's mouse gestures as pure logic, apart from drawing: Control-click to the default, the linear
-// drag (200 pixels for the value span, 300 with Shift, re-anchored when buttons or modifiers change), the
-// circular drag (Alt at mouse-down; the value turns with the pointer around the knob's centre, 270
-// degrees for the span, relative to the press so that the press itself never jumps) and the wheel. Each call
-// takes the knob's present value and one event and answers a zunGestureStep. Positions are logical pixels,
-// values lie in minimum..maximum; GUI thread.
+// The knob's gestures as pure logic, apart from drawing: Control-click to the default, linear drag
+// (200 pixels for the span, 300 with Shift, re-anchored when buttons or modifiers change), circular drag
+// (Alt; 270 degrees of pointer turn for the span, relative to the press) and the wheel. Each call takes
+// the knob's value and one event and answers a zunGestureStep. Logical pixels; GUI thread.
 
 #include "controls/zunGestureStep.h"
 
