@@ -30,6 +30,21 @@ public:
     /// The children of window, bottom to top.
     std::vector<unsigned long> children(unsigned long window);
 
+    /// Which kinds of event any client selects on window (X's all_event_masks).
+    struct EventSelection
+    {
+        bool keys = false;
+        bool focus = false;
+        bool buttons = false;
+        bool motion = false;
+        bool exposure = false;
+    };
+    EventSelection eventsSelectedOn(unsigned long window);
+    /// The window's _XEMBED_INFO property (version, flags), empty when it has none.
+    std::vector<long> xembedInfo(unsigned long window);
+    /// The window that has the keyboard focus (PointerRoot and None are 1 and 0).
+    unsigned long inputFocus();
+
     /// Clients connected to the server now, this one included.
     int clientCount();
     /// X errors of every connection in the process since the first X11HostDisplay was made.

@@ -122,10 +122,15 @@ TEST_F(EditorWindow, ReportsItsSizeBeforeAndAfterOpen)
 TEST_F(EditorWindow, OpensOneChildOfTheParentWithItsOwnConnection)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    EXPECT_EQ(hostDisplay->children(parent).size(), 1u);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
     EXPECT_EQ(hostDisplay->clientCount(), clientsAtStart + 1);
+    EXPECT_EQ(hostDisplay->xembedInfo(ours), (std::vector<long>{0, 1}));
+    // No keys and no focus, so the host's shortcuts keep working.
+    const X11HostDisplay::EventSelection selected = hostDisplay->eventsSelectedOn(ours);
+    EXPECT_FALSE(selected.keys);
+    EXPECT_FALSE(selected.focus);
+    EXPECT_TRUE(selected.buttons && selected.motion && selected.exposure);
     plugin->closeEditor();
     EXPECT_TRUE(hostDisplay->children(parent).empty());
     expectNoXErrorsAndNoConnectionLeft();
@@ -235,6 +240,7 @@ TEST_F(EditorWindow, DragOnAKnobIsOneHostEditGesture)
     plugin->editorIdle();
 
     EXPECT_GT(plugin->getParameter(kInputIndex), before);
+    EXPECT_NE(hostDisplay->inputFocus(), ours);
     std::vector<int32_t> gesture;
     for (const HostRequest& request : plugin->requests())
     {
