@@ -184,13 +184,17 @@ TEST_F(EditorWindow, WithoutDisplayOpenFailsAndAudioGoesOn)
 TEST_F(EditorWindow, HostDestroyingItsParentFirstIsHarmless)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    hostDisplay->destroyWindow(parent);
-    plugin->setParameter(kInputIndex, 0.9f);
-    plugin->editorIdle();
-    plugin->closeEditor();
-    expectNoXErrorsAndNoConnectionLeft();
+    for (const bool idleBetween : {true, false})
+    {
+        ASSERT_TRUE(plugin->openEditor(parentHandle()));
+        plugin->editorIdle();
+        hostDisplay->destroyWindow(parent);
+        plugin->setParameter(kInputIndex, 0.9f);
+        if (idleBetween) plugin->editorIdle();
+        plugin->closeEditor();
+        expectNoXErrorsAndNoConnectionLeft();
+        parent = hostDisplay->createParentWindow(kEditorWidth, kEditorHeight);
+    }
 }
 
 TEST_F(EditorWindow, TwoInstancesOpenIdleAndClose200Times)
