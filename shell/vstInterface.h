@@ -117,6 +117,7 @@ enum AEffectOpcodes : int32_t
     effGetVendorString = 47,
     effGetProductString = 48,
     effGetVendorVersion = 49,
+    effVendorSpecific = 50,
     effCanDo = 51,
     effGetTailSize = 52,
     effGetVstVersion = 58
@@ -129,6 +130,7 @@ enum AudioMasterOpcodes : int32_t
     audioMasterVersion = 1,
     audioMasterPinConnected = 4,
     audioMasterWantMidi = 6,
+    audioMasterSizeWindow = 15,
     audioMasterBeginEdit = 43,
     audioMasterEndEdit = 44
 };
