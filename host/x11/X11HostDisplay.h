@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -27,6 +28,10 @@ public:
     void destroyWindow(unsigned long window);
     /// The children of window, bottom to top.
     std::vector<unsigned long> children(unsigned long window);
+    /// The window's width and height in pixels; (0, 0) when it is not a window.
+    std::pair<int, int> windowSize(unsigned long window);
+    /// Makes window width x height pixels, as a host does when the editor asks for another size.
+    void resizeWindow(unsigned long window, int width, int height);
 
     /// Clients connected to the server now, this one included.
     int clientCount();
