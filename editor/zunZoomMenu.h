@@ -26,7 +26,7 @@ public:
 
     static constexpr int kNumEntries = 2;
     static constexpr int kEntryHeight = 12;
-    static constexpr int kWidth = 50;
+    static constexpr int kWidth = 58;
     static constexpr int kHeight = kNumEntries * kEntryHeight + 2;
 
     /// A menu opened at where (its lower left corner, moved inside bounds), marking currentZoom; enabled
