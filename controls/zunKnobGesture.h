@@ -1,9 +1,8 @@
 #pragma once
-// The knob's mouse gestures as pure logic, apart from drawing: Control-click to the default, the linear
-// drag (200 pixels for the value span, 300 with Shift, re-anchored when buttons or modifiers change), the
-// circular drag (Alt at mouse-down; the value turns with the pointer around the knob's centre) and the
-// wheel. Each call takes the knob's present value and one event and answers a zunGestureStep.
-// Positions are logical pixels, values lie in minimum..maximum; GUI thread.
+// The knob's gestures as pure logic, apart from drawing: Control-click to the default, linear drag
+// (200 pixels for the span, 300 with Shift, re-anchored when buttons or modifiers change), circular drag
+// (Alt; 270 degrees of pointer turn for the span, relative to the press) and the wheel. Each call takes
+// the knob's value and one event and answers a zunGestureStep. Logical pixels; GUI thread.
 
 #include "controls/zunGestureStep.h"
 
@@ -40,7 +39,7 @@ public:
 
     /// Mouse-down. Exactly left + Control: the default inside one edit, no drag. Otherwise an edit opens
     /// and a drag starts: linear unless circular is chosen (Alt toggles the knob mode linearMode);
-    /// centreX/Y is the knob's centre, used by the circular drag.
+    /// centreX/Y is the knob's centre, used by the circular drag. A press during a drag continues it.
     zunGestureStep mouseDown(float value, Pointer pointer, bool linearMode, double centreX,
                              double centreY) noexcept;
     /// Pointer moved while a drag is in progress; otherwise nothing happens.

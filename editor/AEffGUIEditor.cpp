@@ -77,6 +77,10 @@ bool AEffGUIEditor::open(void* parentWindow) noexcept
         return false;
     }
     systemWindow = parentWindow;
+    // Shown at once rather than at the host's first idle, which may be a while away.
+    redraw();
+    window->present(pixels, presentAreas.data(), static_cast<int>(presentAreas.size()));
+    presentAreas.clear();
     return true;
 }
 

@@ -68,6 +68,14 @@ void X11HostDisplay::resizeWindow(unsigned long window, int width, int height)
     XSync(display, False);
 }
 
+void X11HostDisplay::hideAndShow(unsigned long window)
+{
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    XMapWindow(display, window);
+    XSync(display, False);
+}
+
 std::vector<unsigned long> X11HostDisplay::children(unsigned long window)
 {
     Window root = 0, parent = 0;
@@ -80,6 +88,43 @@ std::vector<unsigned long> X11HostDisplay::children(unsigned long window)
         if (list) XFree(list);
     }
     return result;
+}
+
+X11HostDisplay::EventSelection X11HostDisplay::eventsSelectedOn(unsigned long window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return {};
+    const long masks = attributes.all_event_masks;
+    return {(masks & (KeyPressMask | KeyReleaseMask)) != 0, (masks & FocusChangeMask) != 0,
+            (masks & (ButtonPressMask | ButtonReleaseMask)) == (ButtonPressMask | ButtonReleaseMask),
+            (masks & PointerMotionMask) != 0, (masks & ExposureMask) != 0};
+}
+
+std::vector<long> X11HostDisplay::xembedInfo(unsigned long window)
+{
+    const Atom name = XInternAtom(display, "_XEMBED_INFO", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> info;
+    if (XGetWindowProperty(display, window, name, 0, 2, False, AnyPropertyType, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data && format == 32)
+    {
+        const long* values = reinterpret_cast<const long*>(data);
+        info.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return info;
+}
+
+unsigned long X11HostDisplay::inputFocus()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
 }
 
 int X11HostDisplay::clientCount()

@@ -26,12 +26,29 @@ public:
     /// A mapped top-level window of width x height at the screen's origin; 0 on failure.
     unsigned long createParentWindow(int width, int height);
     void destroyWindow(unsigned long window);
+    /// Unmaps and maps window again: what it showed is lost and the server asks for it anew.
+    void hideAndShow(unsigned long window);
     /// The children of window, bottom to top.
     std::vector<unsigned long> children(unsigned long window);
     /// The window's width and height in pixels; (0, 0) when it is not a window.
     std::pair<int, int> windowSize(unsigned long window);
     /// Makes window width x height pixels, as a host does when the editor asks for another size.
     void resizeWindow(unsigned long window, int width, int height);
+
+    /// Which kinds of event any client selects on window (X's all_event_masks).
+    struct EventSelection
+    {
+        bool keys = false;
+        bool focus = false;
+        bool buttons = false;
+        bool motion = false;
+        bool exposure = false;
+    };
+    EventSelection eventsSelectedOn(unsigned long window);
+    /// The window's _XEMBED_INFO property (version, flags), empty when it has none.
+    std::vector<long> xembedInfo(unsigned long window);
+    /// The window that has the keyboard focus (PointerRoot and None are 1 and 0).
+    unsigned long inputFocus();
 
     /// Clients connected to the server now, this one included.
     int clientCount();

@@ -20,9 +20,18 @@ bool write(const zunSkinCanvas& canvas, const std::filesystem::path& path)
     return false;
 }
 
+bool makeFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error) return true;
+    std::fprintf(stderr, "ferrovox-skin: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+    return false;
+}
+
 bool writeScale(const zunSkinText& text, int scale, const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
+    if (!makeFolder(folder)) return false;
     const auto file = [&](int32_t id) { return folder / (std::to_string(id) + ".png"); };
     const zunSkinImages images(text, scale);
     bool ok = write(images.background(), file(zunSkinLayout::backgroundId));
@@ -39,7 +48,7 @@ bool writeScale(const zunSkinText& text, int scale, const std::filesystem::path&
 bool writeSheet(const zunSkinText& text, const std::filesystem::path& source,
                 const std::filesystem::path& docs)
 {
-    std::filesystem::create_directories(docs);
+    if (!makeFolder(docs)) return false;
     const zunSkinImages images(text, 1);
     const std::filesystem::path font = source / "resources" / "font";
     const zunSkinSheet sheet(images, (font / "20000.png").string(), (font / "20000.lettrona").string());

@@ -15,12 +15,11 @@ FT_Face loadFace(FT_Library library, const std::string& path)
 
 const cairo_user_data_key_t freeTypeFaceKey{};
 
-/// Extra space before character `i`: the tracking, and at a word break the width of a second space's
-/// of extra room, so that spaced capitals still read as separate words.
+/// Extra space before character `i`: the tracking, plus the word gap on each side of a space.
 double gapBefore(const std::string& text, size_t i, const zunTextStyle& style)
 {
     const bool wordBreak = text[i] == ' ' || text[i - 1] == ' ';
-    return style.trackingPx + (wordBreak ? 0.3 + 0.6 * style.trackingPx : 0.0);
+    return style.trackingPx + (wordBreak ? style.wordGapPx / 2 : 0.0);
 }
 
 /// A Cairo face that closes its FreeType face when Cairo lets it go.

@@ -22,6 +22,7 @@ struct zunTextStyle
     double trackingPx;
     double red, green, blue, alpha;
     double widthScale = 1.0; ///< horizontal squeeze (1 = the face's own width)
+    double wordGapPx = 0.0;  ///< extra room at a space, so that spaced capitals still read as words
 };
 
 class zunSkinText
@@ -54,7 +55,7 @@ private:
 namespace zunSkinStyles
 {
 /// Control names beside their controls.
-inline constexpr zunTextStyle name{7.5, true, 0.55, 0.80, 0.80, 0.80, 1.0};
+inline constexpr zunTextStyle name{7.5, true, 0.55, 0.80, 0.80, 0.80, 1.0, 1.0, 1.2};
 /// Section captions, spaced small capitals.
-inline constexpr zunTextStyle caption{7.0, true, 1.6, 0.55, 0.56, 0.58, 1.0};
+inline constexpr zunTextStyle caption{7.0, true, 1.6, 0.55, 0.56, 0.58, 1.0, 1.0, 2.5};
 } // namespace zunSkinStyles

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -251,6 +253,36 @@ TEST_F(ZunEditor, ShiftControlClickLearnsWithAnOutlineUntilLearningEnds)
     EXPECT_FALSE(plugin->getMidiAssignments().isLearning());
     EXPECT_EQ(frame().getHighlightedControl(), nullptr);
     EXPECT_TRUE(hostRequests.empty());
+}
+
+TEST_F(ZunEditor, OutlineGoesWhenAControllerCompletesTheLearn)
+{
+    click(centreOf(control(kInput)->getViewSize()), kLButton | kShift | kControl);
+    editor->renderOffscreen();
+    ASSERT_EQ(frame().getHighlightedControl(), control(kInput));
+
+    // The same controller twice completes the learn; the instance's worker then ends it.
+    VstMidiEvent controller[2]{};
+    VstEvents list{};
+    list.numEvents = 2;
+    for (int i = 0; i < 2; ++i)
+    {
+        controller[i].type = kVstMidiType;
+        controller[i].byteSize = sizeof(VstMidiEvent);
+        controller[i].midiData[0] = static_cast<char>(0xB0);
+        controller[i].midiData[1] = 7;
+        controller[i].midiData[2] = static_cast<char>(40 + i);
+        list.events[i] = reinterpret_cast<VstEvent*>(&controller[i]);
+    }
+    plugin->processEvents(&list);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (frame().getHighlightedControl() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        editor->renderOffscreen();
+    }
+    EXPECT_EQ(frame().getHighlightedControl(), nullptr);
+    EXPECT_FALSE(plugin->getMidiAssignments().isLearning());
 }
 
 TEST_F(ZunEditor, ControlClickSetsTheDefaultWithoutLearning)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -139,6 +141,74 @@ TEST(ZunSkinFile, ControlFramesBlendIntoTheBackgroundAtTheirPlace)
                         << place.id << " frame " << frame << " corner " << cornerX << "," << cornerY;
                 }
     }
+}
+
+// Frame k shows the knob at value k / 32: the red pointer turns clockwise through 270 degrees, from
+// 135 (lower left) through 270 (straight up) to 45 (lower right), with y pointing down.
+TEST(ZunSkinFile, KnobStripPointerSweepsFromLowerLeftToLowerRight)
+{
+    constexpr double pi = 3.14159265358979323846;
+    for (int id = 10001; id <= 10010; ++id)
+    {
+        const zunPngPixels strip = load(sourceDir / ("resources/skin/" + std::to_string(id) + ".png"));
+        ASSERT_EQ(strip.height, 55u * 33u) << id;
+        for (uint32_t frame = 0; frame < 33; ++frame)
+        {
+            // Direction of the pointer: the mean offset of the strongly red pixels from the centre.
+            double sumX = 0, sumY = 0;
+            int count = 0;
+            for (uint32_t y = 0; y < 55; ++y)
+                for (uint32_t x = 0; x < 55; ++x)
+                {
+                    const uint8_t* p = pixelAt(strip, x, frame * 55 + y);
+                    if (p[0] > 180 && p[1] < 100 && p[2] < 100)
+                    {
+                        sumX += x + 0.5 - 27.5;
+                        sumY += y + 0.5 - 27.5;
+                        ++count;
+                    }
+                }
+            ASSERT_GT(count, 5) << id << " frame " << frame << " has no red pointer";
+            const double expected = 135.0 + 270.0 * frame / 32.0;
+            double degrees = std::atan2(sumY, sumX) * 180.0 / pi;
+            degrees += 360.0 * std::round((expected - degrees) / 360.0);
+            EXPECT_NEAR(degrees, expected, 6.0) << id << " frame " << frame;
+        }
+    }
+}
+
+// Frame 0 of a band lamp is dark, frame 1 lit; the mode switch lights its upper lamp ("MULTI") in
+// frame 0 and its lower one ("SERIES") in frame 1.
+TEST(ZunSkinFile, LampFramesAreDarkThenLit)
+{
+    const auto brightestRed =
+        [](const zunPngPixels& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
+    {
+        int brightest = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x)
+                brightest = std::max(brightest, int{pixelAt(image, x, y)[0]});
+        return brightest;
+    };
+    for (int id : {10012, 10013, 10014})
+    {
+        const zunPngPixels lamp = load(sourceDir / ("resources/skin/" + std::to_string(id) + ".png"));
+        ASSERT_EQ(lamp.height, 60u);
+        EXPECT_LT(brightestRed(lamp, 8, 8, 22, 22), 130) << id << " frame 0 is not dark";
+        EXPECT_GT(brightestRed(lamp, 8, 38, 22, 52), 230) << id << " frame 1 is not lit";
+    }
+    const zunPngPixels mode = load(sourceDir / "resources/skin/10011.png");
+    ASSERT_EQ(mode.height, 102u);
+    // The lamps sit at the left of each half of a 51-pixel frame.
+    const auto lampRed = [&](uint32_t frame, bool lower)
+    {
+        const uint32_t top = frame * 51 + (lower ? 26 : 3);
+        return brightestRed(mode, 3, top, 12, top + 22);
+    };
+    EXPECT_GT(lampRed(0, false), 200);
+    EXPECT_LT(lampRed(0, true), 130);
+    EXPECT_LT(lampRed(1, false), 130);
+    EXPECT_GT(lampRed(1, true), 200);
 }
 
 // Frame k lights position k = row + 4 x column; around and between the 25 x 8 cells the image is clear.

@@ -65,6 +65,15 @@ protected:
         EXPECT_EQ(hostDisplay->clientCount(), clientsAtStart);
     }
 
+    /// Opens plugin's editor in the parent and idles once; returns the editor's window, 0 on failure.
+    unsigned long openInParent(HostedPlugin& plugin)
+    {
+        if (!plugin.openEditor(parentHandle())) return 0;
+        plugin.editorIdle();
+        const std::vector<unsigned long> ours = hostDisplay->children(parent);
+        return ours.size() == 1 ? ours[0] : 0;
+    }
+
     void* parentHandle() const { return reinterpret_cast<void*>(static_cast<intptr_t>(parent)); }
 
     static XvfbServer* server;
@@ -113,10 +122,15 @@ TEST_F(EditorWindow, ReportsItsSizeBeforeAndAfterOpen)
 TEST_F(EditorWindow, OpensOneChildOfTheParentWithItsOwnConnection)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    EXPECT_EQ(hostDisplay->children(parent).size(), 1u);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
     EXPECT_EQ(hostDisplay->clientCount(), clientsAtStart + 1);
+    EXPECT_EQ(hostDisplay->xembedInfo(ours), (std::vector<long>{0, 1}));
+    // No keys and no focus, so the host's shortcuts keep working.
+    const X11HostDisplay::EventSelection selected = hostDisplay->eventsSelectedOn(ours);
+    EXPECT_FALSE(selected.keys);
+    EXPECT_FALSE(selected.focus);
+    EXPECT_TRUE(selected.buttons && selected.motion && selected.exposure);
     plugin->closeEditor();
     EXPECT_TRUE(hostDisplay->children(parent).empty());
     expectNoXErrorsAndNoConnectionLeft();
@@ -170,13 +184,17 @@ TEST_F(EditorWindow, WithoutDisplayOpenFailsAndAudioGoesOn)
 TEST_F(EditorWindow, HostDestroyingItsParentFirstIsHarmless)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    hostDisplay->destroyWindow(parent);
-    plugin->setParameter(kInputIndex, 0.9f);
-    plugin->editorIdle();
-    plugin->closeEditor();
-    expectNoXErrorsAndNoConnectionLeft();
+    for (const bool idleBetween : {true, false})
+    {
+        ASSERT_TRUE(plugin->openEditor(parentHandle()));
+        plugin->editorIdle();
+        hostDisplay->destroyWindow(parent);
+        plugin->setParameter(kInputIndex, 0.9f);
+        if (idleBetween) plugin->editorIdle();
+        plugin->closeEditor();
+        expectNoXErrorsAndNoConnectionLeft();
+        parent = hostDisplay->createParentWindow(kEditorWidth, kEditorHeight);
+    }
 }
 
 TEST_F(EditorWindow, TwoInstancesOpenIdleAndClose200Times)
@@ -209,25 +227,24 @@ TEST_F(EditorWindow, TwoInstancesOpenIdleAndClose200Times)
 TEST_F(EditorWindow, DragOnAKnobIsOneHostEditGesture)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    const std::vector<unsigned long> ours = hostDisplay->children(parent);
-    ASSERT_EQ(ours.size(), 1u);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
     const float before = plugin->getParameter(kInputIndex);
     plugin->clearRequests();
 
-    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY);
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY);
     hostDisplay->pressButton(1);
     plugin->editorIdle();
     for (int step = 1; step <= 4; ++step)
     {
-        hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY - 5 * step);
+        hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY - 5 * step);
         plugin->editorIdle();
     }
     hostDisplay->releaseButton(1);
     plugin->editorIdle();
 
     EXPECT_GT(plugin->getParameter(kInputIndex), before);
+    EXPECT_NE(hostDisplay->inputFocus(), ours);
     std::vector<int32_t> gesture;
     for (const HostRequest& request : plugin->requests())
     {
@@ -245,18 +262,16 @@ TEST_F(EditorWindow, DragOnAKnobIsOneHostEditGesture)
 TEST_F(EditorWindow, ShiftControlClickStartsLearnWithoutMovingTheKnob)
 {
     auto plugin = loadPlugin();
-    ASSERT_TRUE(plugin->openEditor(parentHandle()));
-    plugin->editorIdle();
-    const std::vector<unsigned long> ours = hostDisplay->children(parent);
-    ASSERT_EQ(ours.size(), 1u);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
     const float before = plugin->getParameter(kInputIndex);
     plugin->clearRequests();
 
-    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY);
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY);
     hostDisplay->pressKey(XK_Shift_L);
     hostDisplay->pressKey(XK_Control_L);
     hostDisplay->pressButton(1);
-    hostDisplay->movePointer(ours[0], kInputCentreX, kInputCentreY - 20);
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY - 20);
     hostDisplay->releaseButton(1);
     hostDisplay->releaseKey(XK_Control_L);
     hostDisplay->releaseKey(XK_Shift_L);
@@ -269,33 +284,70 @@ TEST_F(EditorWindow, ShiftControlClickStartsLearnWithoutMovingTheKnob)
     expectNoXErrorsAndNoConnectionLeft();
 }
 
-TEST_F(EditorWindow, WindowShowsExactlyTheOffscreenImage)
+namespace
 {
-    const auto hostCallback = [](AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) -> intptr_t
-    { return opcode == audioMasterVersion ? 2400 : 0; };
-    Ferrovox windowed(hostCallback);
-    Ferrovox offscreen(hostCallback);
-    for (Ferrovox* instance : {&windowed, &offscreen})
-        instance->setParameter(kInputIndex, 0.7f);
+intptr_t versionOnlyHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
 
+/// Pixels of the window that differ from the image (alpha ignored).
+int differingPixels(const std::vector<uint32_t>& shown, const CPixelImage& image)
+{
+    if (shown.size() != static_cast<size_t>(image.width()) * image.height()) return -1;
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differing += (image.pixel(x, y) & 0xffffffu) != shown[static_cast<size_t>(y) * image.width() + x];
+    return differing;
+}
+} // namespace
+
+TEST_F(EditorWindow, WindowShowsExactlyTheOffscreenImageAlsoAfterAnExposure)
+{
+    Ferrovox windowed(versionOnlyHost);
+    Ferrovox offscreen(versionOnlyHost);
+    for (Ferrovox* instance : {&windowed, &offscreen})
+    {
+        instance->setProgram(3);
+        instance->setParameter(kInputIndex, 0.7f);
+    }
     auto& editor = static_cast<zunEditor&>(*windowed.getEditor());
     ASSERT_TRUE(editor.open(parentHandle()));
     editor.idle();
     auto& reference = static_cast<zunEditor&>(*offscreen.getEditor());
-    reference.openOffscreen();
+    ASSERT_TRUE(reference.openOffscreen());
     reference.renderOffscreen();
-
     const std::vector<unsigned long> ours = hostDisplay->children(parent);
     ASSERT_EQ(ours.size(), 1u);
-    const std::vector<uint32_t> shown = hostDisplay->readPixels(ours[0], kEditorWidth, kEditorHeight);
-    ASSERT_EQ(shown.size(), static_cast<size_t>(kEditorWidth) * kEditorHeight);
-    const CPixelImage& image = reference.image();
-    int differing = 0;
-    for (int y = 0; y < kEditorHeight; ++y)
-        for (int x = 0; x < kEditorWidth; ++x)
-            differing += (image.pixel(x, y) & 0xffffffu) != shown[static_cast<size_t>(y) * kEditorWidth + x];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(
+        differingPixels(hostDisplay->readPixels(ours[0], kEditorWidth, kEditorHeight), reference.image()), 0);
+
+    // Nothing changed, so only the exposure brings the picture back.
+    hostDisplay->hideAndShow(parent);
+    editor.idle();
+    EXPECT_EQ(
+        differingPixels(hostDisplay->readPixels(ours[0], kEditorWidth, kEditorHeight), reference.image()), 0);
     editor.close();
     reference.close();
+    expectNoXErrorsAndNoConnectionLeft();
+}
+
+TEST_F(EditorWindow, WheelOverAKnobIsOneHostEditGesture)
+{
+    auto plugin = loadPlugin();
+    plugin->setParameter(kInputIndex, 0.5f);
+    const unsigned long ours = openInParent(*plugin);
+    ASSERT_NE(ours, 0u);
+    plugin->clearRequests();
+    hostDisplay->movePointer(ours, kInputCentreX, kInputCentreY);
+    hostDisplay->pressButton(4);
+    hostDisplay->releaseButton(4);
+    plugin->editorIdle();
+    EXPECT_NEAR(plugin->getParameter(kInputIndex), 0.6f, 1e-6f);
+    EXPECT_EQ(plugin->countRequests(audioMasterBeginEdit), 1);
+    EXPECT_EQ(plugin->countRequests(audioMasterAutomate), 1);
+    EXPECT_EQ(plugin->countRequests(audioMasterEndEdit), 1);
+    plugin->closeEditor();
     expectNoXErrorsAndNoConnectionLeft();
 }
