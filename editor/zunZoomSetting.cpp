@@ -85,24 +85,31 @@ std::string zunZoomSetting::withZoom(std::string_view text, int zoom)
     return result;
 }
 
-int zunZoomSetting::load()
+int zunZoomSetting::load() noexcept
 {
-    const std::string file = path();
-    std::string text;
-    if (file.empty() || !zunTextFile::readRegular(file, text, kMaxFileBytes)) return zunZoom::kSmallest;
-    return parse(text);
-}
-
-bool zunZoomSetting::save(int zoom)
-{
-    if (!zunZoom::isZoom(zoom)) return false;
-    const std::string folder = folderPath();
-    if (folder.empty()) return false;
-    // A file that cannot be read as settings (too large, not a regular file) is replaced, not merged.
-    std::string text;
-    zunTextFile::readRegular(folder + kFileName, text, kMaxFileBytes);
     try
     {
+        const std::string file = path();
+        std::string text;
+        if (file.empty() || !zunTextFile::readRegular(file, text, kMaxFileBytes)) return zunZoom::kSmallest;
+        return parse(text);
+    }
+    catch (...)
+    {
+        return zunZoom::kSmallest;
+    }
+}
+
+bool zunZoomSetting::save(int zoom) noexcept
+{
+    if (!zunZoom::isZoom(zoom)) return false;
+    try
+    {
+        const std::string folder = folderPath();
+        if (folder.empty()) return false;
+        // A file that cannot be read as settings (too large, not a regular file) is replaced, not merged.
+        std::string text;
+        zunTextFile::readRegular(folder + kFileName, text, kMaxFileBytes);
         return zunTextFile::replace(folder, kFileName, withZoom(text, zoom));
     }
     catch (...)

@@ -13,9 +13,9 @@ public:
     /// The settings file's full path; empty when no absolute folder can be named.
     static std::string path();
     /// The saved zoom, 1 or 2; 1 when there is none.
-    static int load();
+    static int load() noexcept;
     /// Saves zoom (1 or 2) in one atomic replacement of the file; false when it could not be written.
-    static bool save(int zoom);
+    static bool save(int zoom) noexcept;
 
     /// The zoom that settings text holds, 1 when it holds none (the last "zoom=" line counts).
     static int parse(std::string_view text);
