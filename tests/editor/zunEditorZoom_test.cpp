@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,7 +129,8 @@ std::vector<int32_t> amountGlyphStarts(const ZoomedEditor& zoomed, int zoom)
 {
     zoomed.plugin->setParameter(kHiType, kFuzz);
     CKQTextDisplay* label = nullptr;
-    for (int32_t i = 0; i < zoomed.frame().getNbViews(); ++i)
+    // The layout's views come first in the frame, in layout order.
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(layout::kViews)); ++i)
         if (layout::kViews[i].tag == kAmountLabelTag)
             label = static_cast<CKQTextDisplay*>(zoomed.frame().getView(i));
     const CPixelImage withText = zoomed.render();
