@@ -15,8 +15,7 @@ class TemporaryDataHome
 public:
     explicit TemporaryDataHome(const char* baseVariable = "XDG_DATA_HOME") : variable(baseVariable)
     {
-        if (const char* old = std::getenv(variable))
-            previous = old;
+        if (const char* old = std::getenv(variable)) previous = old;
         std::string pattern = (std::filesystem::temp_directory_path() / "ferrovox-data-XXXXXX").string();
         root = mkdtemp(pattern.data());
         setenv(variable, root.c_str(), 1);
@@ -39,8 +38,7 @@ public:
     std::optional<std::string> fileText() const
     {
         std::ifstream in(file(), std::ios::binary);
-        if (!in)
-            return std::nullopt;
+        if (!in) return std::nullopt;
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
