@@ -44,14 +44,19 @@ Run 'ferrovox COMMAND --help' for the options of a command.
 constexpr const char* kPresetOptions = R"(Choosing the sound (applied in this order, whatever the order given):
       --fxb FILE         load a bank file into all 64 programs; its current
                          program becomes current (program 0 if it does not say)
-      --program N|NAME   select program N (0..63) or a program by name; case does
+  -p, --program N|NAME   select program N (0..63) or a program by name; case does
                          not matter, and a part that only one name contains is
                          enough ("grind" selects "Series - Grindhaus")
       --fxp FILE         load a program file into the current program
-      --set PARAM=VALUE  set a parameter to the normalised VALUE (0..1); PARAM is
-                         an index, a short name or a long name, with case, spaces
-                         and dashes ignored ("Input=0.6", "filtfreq=0.25");
-                         may be repeated
+  -s, --set PARAM=VALUE  set a parameter to VALUE as its display shows it; PARAM
+                         is an index, a short name or a long name, with case,
+                         spaces and dashes ignored; may be repeated. VALUE is
+                         an engine name for the types ("Lo Type=Fuzz"), Multi or
+                         Series for the mode, On or Off for the band switches,
+                         else a number with or without the unit
+                         ("FiltFreq=1000Hz", "Input=-3dB", "Lo XOver=0.4kHz",
+                         "HiKnob 1=0.25"); n:X sets the normalised value X (0..1)
+                         exactly, X% the normalised value X/100
 )";
 
 constexpr const char* kProcessingOptions = R"(Processing:
@@ -92,8 +97,8 @@ a progress bar is shown on standard error if that is a terminal.
 
 Examples:
   ferrovox render drums.wav drums-fuzz.wav --program "Triple Fuzz"
-  ferrovox render bass.flac bass-out.flac --program 51 --set "Lo Gain=0.6" --tail 2
-  ferrovox render voice.wav voice.wav --fxp my-sound.fxp --mono-out --bits 24
+  ferrovox render bass.flac bass-out.flac --program 51 --set "Lo Gain=3dB" --tail 2
+  ferrovox render voice.wav voice-out.wav --fxp my-sound.fxp --mono-out --bits 24
 )";
 
 constexpr const char* kPlotHelp = R"(Usage: ferrovox plot IN OUT.png [OPTION]...
