@@ -215,8 +215,8 @@ TEST_F(RenderCommand, ReadsWavAiffFlacAndOggAtTheirOwnRate)
     for (const char* name : {"in.wav", "in.aiff", "in.flac", "in.ogg"})
     {
         std::string error;
-        ASSERT_TRUE(SoundFile::write(path(name), signal, SoundFile::Bits::automatic, error)) << error;
-        const ToolResult result = run({"render", path(name), path("out.wav"), "--program", "40", "-q"});
+        ASSERT_TRUE(SoundFile::write(path(name), signal, SoundFile::Bits::sameAsInput, error)) << error;
+        const ToolResult result = run({"render", path(name), path("out.wav"), "--program", "40", "-q", "--bits", "float"});
         ASSERT_EQ(result.status, 0) << name << ": " << result.err;
         // The decoded samples, whatever the format lost, are what the plug-in must have received.
         expectSameAudio(readSound(path("out.wav")), renderDirect(readSound(path(name)), false, 512, 40));
@@ -230,7 +230,7 @@ TEST_F(RenderCommand, AnInterruptedRenderFailsAndLeavesNoOutput)
     ASSERT_TRUE(SoundFile::write(path("in.wav"), testSignal(96000.0, 1, 60.0), SoundFile::Bits::pcm16, error));
     const ToolResult result =
         run({"render", path("in.wav"), path("out.wav"), "--block", "1", "--tail", "60", "-q"}, true, 300);
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.err, "ferrovox: interrupted\n");
     EXPECT_EQ(files(), std::vector<std::string>{"in.wav"});
 }
@@ -335,11 +335,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SixChannels", {"$DIR/six.wav", "$DIR/out.wav"},
                   "unsupported audio file '$DIR/six.wav': 6 channels, Ferrovox takes mono or stereo", 1},
         ErrorCase{"OutputFormat", {"$DIR/in.wav", "$DIR/out.mp3"},
-                  "unsupported output format '$DIR/out.mp3': use .wav, .aiff, .flac or .ogg", 1},
+                  "unsupported output format '$DIR/out.mp3': use .wav, .aiff, .flac or .ogg, or --type", 1},
         ErrorCase{"MissingOutputFolder", {"$DIR/in.wav", "$DIR/none/out.wav"},
                   "cannot write '$DIR/none/out.wav': No such file or directory", 1},
         ErrorCase{"FlacFloat", {"$DIR/in.wav", "$DIR/out.flac", "--bits", "32"},
-                  "FLAC holds 16 or 24 bits, not 32-bit float: '$DIR/out.flac'", 1},
+                  "FLAC holds 16 or 24 bits, not 32: '$DIR/out.flac'", 1},
         ErrorCase{"UnknownParameter", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Volume=0.5"},
                   "--set 'Volume=0.5': unknown parameter 'Volume' (see 'ferrovox info' for the names)", 1},
         ErrorCase{"ParameterIndex", {"$DIR/in.wav", "$DIR/out.wav", "--set", "26=0.5"},
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BlockZero", {"$DIR/in.wav", "$DIR/out.wav", "--block", "0"},
                   "--block '0': expected a whole number of frames from 1 to 65536 (see 'ferrovox render --help')", 2},
         ErrorCase{"Bits", {"$DIR/in.wav", "$DIR/out.wav", "--bits", "20"},
-                  "--bits '20': expected 16, 24 or 32 (see 'ferrovox render --help')", 2},
+                  "--bits '20': expected 16, 24, 32 or float (see 'ferrovox render --help')", 2},
         ErrorCase{"TailNotANumber", {"$DIR/in.wav", "$DIR/out.wav", "--tail", "long"},
                   "--tail 'long': expected a number of seconds from 0 to 60 (see 'ferrovox render --help')", 2},
         ErrorCase{"MissingValue", {"$DIR/in.wav", "$DIR/out.wav", "--program"},
