@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libcairo2-dev libx11-dev
   libsndfile1-dev
-  valgrind xvfb
+  valgrind xvfb time                # time: peak memory of the tool in its tests
 )
 
 missing=()

@@ -1,8 +1,6 @@
 #include "host/cli/Dither.h"
 
-#include <cmath>
-
-Dither::Dither(int bits) noexcept : stepSize(bits > 0 ? std::ldexp(1.0f, 1 - bits) : 0.0f) {}
+Dither::Dither(int bits) noexcept : enabled(bits > 0) {}
 
 float Dither::uniform() noexcept
 {
@@ -13,8 +11,7 @@ float Dither::uniform() noexcept
     return static_cast<float>(state) * (1.0f / 4294967296.0f);
 }
 
-float Dither::apply(float sample) noexcept
+float Dither::apply(float steps) noexcept
 {
-    if (stepSize == 0.0f) return sample;
-    return sample + (uniform() - uniform()) * stepSize;
+    return enabled ? steps + (uniform() - uniform()) : steps;
 }

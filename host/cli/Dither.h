@@ -9,16 +9,16 @@
 class Dither final
 {
 public:
-    /// Dither for `bits` (16 or 24); 0 gives none.
+    /// Dither for samples reduced to `bits` (16 or 24); 0 gives none.
     explicit Dither(int bits) noexcept;
 
-    /// `sample` plus the dither, in the float scale where 1 is full scale.
-    float apply(float sample) noexcept;
-    bool active() const noexcept { return stepSize > 0.0f; }
+    /// `steps` (the sample scaled to the integer steps of the file) plus the dither, -1..1 steps.
+    float apply(float steps) noexcept;
+    bool active() const noexcept { return enabled; }
 
 private:
     float uniform() noexcept;
 
-    float stepSize;
+    bool enabled;
     uint32_t state = 0x9E3779B9u;
 };

@@ -14,7 +14,9 @@ SignalSummary::SignalSummary(std::size_t numChannels, double sampleRateHz, std::
         constexpr float kNone = std::numeric_limits<float>::infinity();
         ranges.assign(numChannels,
                       std::vector<Range>(static_cast<std::size_t>(columns), Range{kNone, -kNone}));
-        spectrum = std::make_unique<SpectrumAverage>(numChannels, kSpectrumFrameSize);
+        // Half-overlapped frames, spread further apart where more would add nothing to the picture.
+        const std::size_t hop = std::max(kSpectrumFrameSize / 2, axisFrames / kMaxSpectrumFrames);
+        spectrum = std::make_unique<SpectrumAverage>(numChannels, kSpectrumFrameSize, hop);
     }
 }
 

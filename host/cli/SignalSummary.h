@@ -39,6 +39,8 @@ public:
     std::vector<double> spectrumDb() const;
 
     static constexpr std::size_t kSpectrumFrameSize = 8192;
+    /// At most about this many spectrum frames per channel, whatever the length.
+    static constexpr std::size_t kMaxSpectrumFrames = 512;
 
     /// The summary of a whole buffer.
     static SignalSummary of(const AudioBuffer& audio, std::size_t axisFrames = 0, int columns = 0);

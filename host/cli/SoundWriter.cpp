@@ -2,6 +2,7 @@
 
 #include "host/cli/OutputFormat.h"
 
+#include <cmath>
 #include <sndfile.h>
 
 namespace
@@ -40,7 +41,15 @@ bool SoundWriter::open(int format, std::size_t numChannels, double sampleRateHz,
     // Integer formats saturate at full scale instead of wrapping +1.0 round to the most negative value.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     channels = numChannels;
-    dither = Dither(OutputFormat::ditherBits(format));
+    // Reduced samples are scaled and rounded here, one step being one integer of the file: libsndfile's
+    // own scaling writes full scale as 0x7FFF but reads 0x8000 back.
+    const int bits = OutputFormat::ditherBits(format);
+    dither = Dither(bits);
+    if (bits > 0)
+    {
+        sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+        stepsPerUnit = std::ldexp(1.0f, bits - 1);
+    }
     interleaved.resize(kFramesPerChunk * channels);
     return true;
 }
@@ -60,7 +69,9 @@ bool SoundWriter::write(const float* const* samples, std::size_t frames, std::st
     for (std::size_t f = 0; f < frames; ++f)
     {
         for (std::size_t c = 0; c < channels; ++c)
-            interleaved[pending * channels + c] = dither.apply(samples[c][f]);
+            interleaved[pending * channels + c] =
+                stepsPerUnit > 0.0f ? std::nearbyint(dither.apply(samples[c][f] * stepsPerUnit))
+                                    : samples[c][f];
         if (++pending == kFramesPerChunk && !flush(error)) return false;
     }
     return true;

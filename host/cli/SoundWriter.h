@@ -36,6 +36,7 @@ private:
     SNDFILE* file = nullptr;
     std::size_t channels = 0;
     Dither dither{0};
+    float stepsPerUnit = 0.0f; ///< 2^(bits - 1) where the samples are reduced to integers, else 0
     std::vector<float> interleaved;
     std::size_t pending = 0;
 };

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-SpectrumAverage::SpectrumAverage(std::size_t numChannels, std::size_t size)
-    : frameSize(size), window(size), pending(numChannels, std::vector<float>(size)),
-      pendingCount(numChannels, 0), framesDone(numChannels, 0), power(size / 2 + 1, 0.0), scratch(size)
+SpectrumAverage::SpectrumAverage(std::size_t numChannels, std::size_t size, std::size_t frameHop)
+    : frameSize(size), hop(frameHop == 0 ? size / 2 : frameHop), window(size),
+      pending(numChannels, std::vector<float>(size)), pendingCount(numChannels, 0), skipCount(numChannels, 0),
+      framesDone(numChannels, 0), power(size / 2 + 1, 0.0), scratch(size)
 {
     for (std::size_t i = 0; i < frameSize; ++i)
     {
@@ -32,19 +33,29 @@ void SpectrumAverage::add(std::size_t channel, const float* samples, std::size_t
 {
     std::vector<float>& frame = pending[channel];
     std::size_t& count = pendingCount[channel];
-    const std::size_t hop = frameSize / 2;
+    std::size_t& skip = skipCount[channel];
     for (std::size_t i = 0; i < frames;)
     {
+        const std::size_t skipped = std::min(frames - i, skip);
+        skip -= skipped;
+        i += skipped;
+        if (i == frames) break;
         const std::size_t taken = std::min(frames - i, frameSize - count);
         std::copy_n(samples + i, taken, frame.begin() + static_cast<std::ptrdiff_t>(count));
         count += taken;
         i += taken;
-        if (count == frameSize)
+        if (count < frameSize) continue;
+        addFrame(frame, frameSize, power);
+        ++framesDone[channel];
+        if (hop < frameSize)
         {
-            addFrame(frame, frameSize, power);
-            ++framesDone[channel];
             std::copy(frame.begin() + static_cast<std::ptrdiff_t>(hop), frame.end(), frame.begin());
             count = frameSize - hop;
+        }
+        else
+        {
+            count = 0;
+            skip = hop - frameSize;
         }
     }
 }
@@ -67,8 +78,8 @@ std::vector<double> SpectrumAverage::levelsDb() const
     std::vector<double> levels(total.size());
     for (std::size_t k = 0; k < total.size(); ++k)
     {
-        const double magnitude =
-            std::sqrt(total[k] / static_cast<double>(std::max<std::size_t>(numFrames, 1))) / fullScale;
+        const double meanPower = total[k] / static_cast<double>(std::max<std::size_t>(numFrames, 1));
+        const double magnitude = std::sqrt(meanPower) / fullScale;
         levels[k] = magnitude > 0.0 ? std::max(kFloorDb, 20.0 * std::log10(magnitude)) : kFloorDb;
     }
     return levels;
