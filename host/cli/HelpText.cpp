@@ -184,6 +184,21 @@ read; -n, --no-clobber keeps an existing file.
 
 )";
 
+constexpr const char* kCurvesHelp = R"(Usage: ferrovox curves OUT.png [OPTION]...
+Measure what each distortion engine does and draw it into one PNG picture, a
+row per engine: its static transfer curve (the output for a slow staircase
+from -1 to +1, with the range it spans where the engine moves in time) and the
+spectrum of a 220 Hz sine at -6 dBFS through it, at three settings of its main
+knob. The engine runs alone in the Series chain, set so that Thru passes the
+input unchanged (band gains at -6.02 dB, the filter open, no compression), on
+a fresh instance of the plug-in; the engine then works on half the input level.
+
+Options:
+      --engine NAME      only this engine (Thru, Fuzz, Saturate, Distort, Clip,
+                         Warp, Degrade or RingMod)
+  -n, --no-clobber       never replace an existing picture
+)";
+
 void printWithPluginPath(const char* format)
 {
     const std::string path = PluginLocator::buildTreePath();
@@ -206,6 +221,8 @@ void HelpText::print(const std::string& command)
         std::printf("%s%s\n%s", kInfoHelp, kPresetOptions, kCommonOptions);
     else if (command == "export-program")
         std::printf("%s%s", kExportProgramHelp, kCommonOptions);
+    else if (command == "curves")
+        std::printf("%s%s", kCurvesHelp, kCommonOptions);
     else if (command == "export-bank")
         std::printf("%s%s\n%s", kExportBankHelp, kPresetOptions, kCommonOptions);
     else

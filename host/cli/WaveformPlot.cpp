@@ -1,5 +1,7 @@
 #include "host/cli/WaveformPlot.h"
 
+#include "host/cli/FontCaches.h"
+
 #include "host/cli/OutputFile.h"
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fontconfig/fontconfig.h>
 
 namespace
 {
@@ -32,19 +33,6 @@ constexpr Rgb kInputColour = {0.16, 0.38, 0.72};
 constexpr Rgb kOutputColour = {0.86, 0.36, 0.08};
 constexpr Rgb kGridColour = {0.86, 0.86, 0.86};
 constexpr Rgb kTextColour = {0.15, 0.15, 0.15};
-
-// Cairo and fontconfig keep font caches for the life of the process; they are released at exit, so
-// leak checkers see only what the tool itself holds.
-void releaseFontCachesAtExit()
-{
-    static const bool registered = std::atexit(
-                                       []
-                                       {
-                                           cairo_debug_reset_static_data();
-                                           FcFini();
-                                       }) == 0;
-    (void)registered;
-}
 
 struct Panel
 {
@@ -253,7 +241,7 @@ void drawSpectra(cairo_t* cr, const Panel& panel, const SignalSummary& input, co
 bool WaveformPlot::draw(OutputFile& file, const SignalSummary& input, const SignalSummary& output,
                         const std::string& title, std::string& error)
 {
-    releaseFontCachesAtExit();
+    FontCaches::releaseAtExit();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidthPx, kHeightPx);
     cairo_t* cr = cairo_create(surface);
     setColour(cr, {0.96, 0.96, 0.95});

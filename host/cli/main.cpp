@@ -3,6 +3,7 @@
 
 #include "host/cli/CommandSuggestion.h"
 #include "host/cli/Console.h"
+#include "host/cli/CurvesCommand.h"
 #include "host/cli/DemoCommand.h"
 #include "host/cli/ExitStatus.h"
 #include "host/cli/ExportCommand.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     if (command == "info") return InfoCommand::run(arguments);
     if (command == "export-program" || command == "export-bank")
         return ExportCommand::run(arguments, command == "export-bank");
+    if (command == "curves") return CurvesCommand::run(arguments);
     const std::vector<std::string> known = {"render",         "plot",        "demo",  "info",
                                             "export-program", "export-bank", "curves"};
     const std::string suggestion = CommandSuggestion::closest(command, known);

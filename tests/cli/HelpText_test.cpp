@@ -4,7 +4,7 @@ using HelpText = ToolTest;
 
 TEST_F(HelpText, EveryCommandHasHelpThatStartsWithItsUsage)
 {
-    for (const char* command : {"render", "plot", "demo", "info", "export-program", "export-bank"})
+    for (const char* command : {"render", "plot", "demo", "info", "export-program", "export-bank", "curves"})
     {
         const ToolResult result = run({command, "--help"}, false);
         EXPECT_EQ(result.status, 0) << command;
