@@ -19,11 +19,13 @@ TEST_F(CurvesCommand, RefusesAnotherFileTypeAndAnUnknownEngine)
 {
     const ToolResult wav = run({"curves", path("out.wav")});
     EXPECT_EQ(wav.status, 2);
-    EXPECT_EQ(wav.err, "ferrovox: curves output '" + path("out.wav") + "' must be a .png file (see 'ferrovox curves --help')\n");
+    EXPECT_EQ(wav.err, "ferrovox: curves output '" + path("out.wav") +
+                           "' must be a .png file (see 'ferrovox curves --help')\n");
     const ToolResult engine = run({"curves", path("out.png"), "--engine", "Fizz"});
     EXPECT_EQ(engine.status, 2);
-    EXPECT_EQ(engine.err, "ferrovox: --engine 'Fizz': expected Thru, Fuzz, Saturate, Distort, Clip, Warp, Degrade or "
-                          "RingMod (see 'ferrovox curves --help')\n");
+    EXPECT_EQ(engine.err,
+              "ferrovox: --engine 'Fizz': expected Thru, Fuzz, Saturate, Distort, Clip, Warp, Degrade or "
+              "RingMod (see 'ferrovox curves --help')\n");
     EXPECT_TRUE(files().empty());
 }
 
@@ -40,14 +42,14 @@ TEST(EngineCurves, ThruIsTheIdentityAndOfTheSmoothEnginesOnlyTheRingModulatorMov
             for (std::size_t i = 0; i < curve.input.size(); ++i)
             {
                 spread = std::max(spread, curve.high[i] - curve.low[i]);
-                if (type == 0 && std::fabs(curve.input[i]) < 0.95)  // the output limit sits just below 1
+                if (type == 0 && std::fabs(curve.input[i]) < 0.95) // the output limit sits just below 1
                 {
                     EXPECT_NEAR(curve.low[i], curve.input[i], 1e-3) << i;
                 }
             }
         constexpr int kDegrade = 6, kRingMod = 7;
         if (type == kDegrade)
-            continue;  // a level on a quantiser threshold flips between steps with the crossovers' last ripple
+            continue; // a level on a quantiser threshold flips between steps with the crossovers' last ripple
         EXPECT_EQ(spread > 1e-3, type == kRingMod) << type << ": " << spread;
     }
 }

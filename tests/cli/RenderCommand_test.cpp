@@ -271,13 +271,6 @@ void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
-std::string replaceDir(std::string text, const std::string& dir)
-{
-    for (std::size_t at; (at = text.find("$DIR")) != std::string::npos;)
-        text.replace(at, 4, dir);
-    return text;
-}
 }  // namespace
 
 class RenderErrors : public ToolTest, public ::testing::WithParamInterface<ErrorCase>

@@ -15,13 +15,6 @@ struct DestructiveCase
     int status;
 };
 
-std::string replaceDir(std::string text, const std::string& dir)
-{
-    for (std::size_t at; (at = text.find("$DIR")) != std::string::npos;)
-        text.replace(at, 4, dir);
-    return text;
-}
-
 // Every file under the folder, as bytes, by name (the runner's own capture files aside).
 std::map<std::string, std::string> snapshot(const std::filesystem::path& dir)
 {

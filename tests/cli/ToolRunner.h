@@ -95,6 +95,14 @@ public:
         return result;
     }
 
+    /// `text` with every "$DIR" replaced by `folder`.
+    static std::string replaceDir(std::string text, const std::string& folder)
+    {
+        for (std::size_t at; (at = text.find("$DIR")) != std::string::npos;)
+            text.replace(at, 4, folder);
+        return text;
+    }
+
     static std::string readText(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
