@@ -1,8 +1,8 @@
 #pragma once
-// Reading and writing whole audio files through libsndfile (the demo and the tests; renders stream
-// through SoundReader and SoundWriter). Reading takes any mono or stereo file the
-// library opens (WAV, AIFF, FLAC, Ogg and more); writing picks the format from the extension of the
-// target and writes through `OutputFile`, so a failed write leaves nothing behind. Main thread.
+// Whole audio files in memory, for the demo and the tests; renders stream through SoundReader and
+// SoundWriter, which these are made of. Reading takes any mono or stereo file libsndfile opens (WAV,
+// AIFF, FLAC, Ogg and more); writing picks the format from the extension of the target, dithers to
+// 16 or 24 bits and leaves nothing behind when it fails. Main thread.
 
 #include "host/cli/AudioBuffer.h"
 #include "host/cli/OutputFormat.h"
