@@ -34,22 +34,33 @@ void CMovieButton::drawFrame(CDrawContext& context, int32_t frameIndex)
     setDirty(false);
 }
 
-CMouseResult CMovieButton::onMouseDown(CPoint, CButtonState buttons)
+CMouseResult CMovieButton::onMouseDown(CPoint where, CButtonState buttons)
 {
-    if ((buttons & kLButton) == 0) return CMouseResult::notHandled;
-    beginEdit();
+    // A gesture whose release never came is closed before the next one opens.
+    if (gesture.isPressed())
+        zunApplyGestureStep(*this, gesture.cancel());
+    zunGestureStep step;
+    if (!gesture.mouseDown(value, getViewSize().pointInside(where), buttons, step))
+        return CMouseResult::notHandled;
+    zunApplyGestureStep(*this, step);
     return CMouseResult::handled;
 }
 
-CMouseResult CMovieButton::onMouseUp(CPoint, CButtonState)
+CMouseResult CMovieButton::onMouseUp(CPoint where, CButtonState)
 {
-    endEdit();
+    zunApplyGestureStep(*this, gesture.mouseUp(value, getViewSize().pointInside(where)));
     return CMouseResult::handled;
 }
 
-CMouseResult CMovieButton::onMouseMoved(CPoint, CButtonState)
+CMouseResult CMovieButton::onMouseMoved(CPoint where, CButtonState)
 {
+    zunApplyGestureStep(*this, gesture.mouseMoved(value, getViewSize().pointInside(where)));
     return CMouseResult::handled;
+}
+
+void CMovieButton::onMouseCaptureLost()
+{
+    zunApplyGestureStep(*this, gesture.cancel());
 }
 
 bool CMovieButton::isTypeOf(const char* type) const

@@ -1,9 +1,10 @@
 #pragma once
 // The toolkit's two-frame button: a vertical strip of an "off" and an "on" frame, each frameHeight
 // pixels high (the control's height by default); it shows "on" only at the maximum value. Pressing
-// toggles it. GUI thread only.
+// toggles it while the pointer stays inside (zunButtonGesture). GUI thread only.
 
 #include "controls/CControl.h"
+#include "controls/zunButtonGesture.h"
 
 class CMovieButton : public CControl
 {
@@ -16,9 +17,13 @@ public:
 
     void draw(CDrawContext& context) override;
 
+    // Left press: opens an edit; inside the button the value is 1 if it was exactly 0 at the press,
+    // else 0; outside, the value of the press. Release closes the edit. Other buttons: not handled.
     CMouseResult onMouseDown(CPoint where, CButtonState buttons) override;
     CMouseResult onMouseUp(CPoint where, CButtonState buttons) override;
     CMouseResult onMouseMoved(CPoint where, CButtonState buttons) override;
+    // Closes the edit of a gesture whose release will not come.
+    void onMouseCaptureLost() override;
 
     int32_t getFrameHeight() const { return frameHeight; }
     CPoint getOffset() const { return offset; }
@@ -37,4 +42,5 @@ private:
     int32_t frameHeight;
     CPoint offset;
     float buttonState = 0.0f;
+    zunButtonGesture gesture;
 };

@@ -31,6 +31,9 @@ public:
     virtual CMouseResult onMouseMoved(CPoint where, CButtonState buttons);
     // distance: +1 per wheel notch up, -1 down. Returns whether the view used it; the base does not.
     virtual bool onWheel(CPoint where, float distance, CButtonState buttons);
+    // The view's capture ended without a release (a new press, the view taken out of its container, a
+    // modal view shown): a gesture in progress ends here. Still in its container. The base does nothing.
+    virtual void onMouseCaptureLost() {}
 
     virtual void setDirty(bool dirty = true) { isDirtyFlag = dirty; }
     virtual bool isDirty() const { return isDirtyFlag; }

@@ -158,7 +158,8 @@ CMouseResult CViewContainer::onMouseUp(CPoint where, CButtonState buttons)
     CView* view = captureView;
     if (view == nullptr) return CMouseResult::notHandled;
     view->remember();
-    releaseMouseCapture();
+    captureView = nullptr; // the release ends the capture: not a lost one
+    view->forget();
     const CMouseResult result = view->onMouseUp(where, buttons);
     view->forget();
     return result;
@@ -179,6 +180,7 @@ void CViewContainer::releaseMouseCapture()
     if (CView* view = captureView)
     {
         captureView = nullptr;
+        view->onMouseCaptureLost();
         view->forget();
     }
 }

@@ -21,6 +21,7 @@ Commands:
   export-program N FILE.fxp    save one program as a VST program file
   export-bank FILE.fxb         save all 64 programs as a VST bank file
   curves OUT.png               draw each engine's transfer curve and spectrum
+  screenshot OUT.png           draw the editor into a PNG image, no display needed
 
 Options:
   -h, --help       show this help, or a command's help after its name, and exit

@@ -11,6 +11,7 @@
 #include "host/cli/InfoCommand.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/RenderCommand.h"
+#include "host/cli/ScreenshotCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -39,11 +40,12 @@ int main(int argc, char** argv)
     if (command == "render" || command == "plot") return RenderCommand::run(arguments, command == "plot");
     if (command == "demo") return DemoCommand::run(arguments);
     if (command == "info") return InfoCommand::run(arguments);
+    if (command == "screenshot") return ScreenshotCommand::run(arguments);
     if (command == "export-program" || command == "export-bank")
         return ExportCommand::run(arguments, command == "export-bank");
     if (command == "curves") return CurvesCommand::run(arguments);
-    const std::vector<std::string> known = {"render",         "plot",        "demo",  "info",
-                                            "export-program", "export-bank", "curves"};
+    const std::vector<std::string> known = {"render",         "plot",        "demo",   "info",
+                                            "export-program", "export-bank", "curves", "screenshot"};
     const std::string suggestion = CommandSuggestion::closest(command, known);
     return Console::usage("", "unknown command '" + command + "'" +
                                   (suggestion.empty() ? "" : "; did you mean '" + suggestion + "'?"));

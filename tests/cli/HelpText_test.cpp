@@ -4,7 +4,8 @@ using HelpText = ToolTest;
 
 TEST_F(HelpText, EveryCommandHasHelpThatStartsWithItsUsage)
 {
-    for (const char* command : {"render", "plot", "demo", "info", "export-program", "export-bank", "curves"})
+    for (const char* command :
+         {"render", "plot", "demo", "info", "export-program", "export-bank", "curves", "screenshot"})
     {
         const ToolResult result = run({command, "--help"}, false);
         EXPECT_EQ(result.status, 0) << command;
