@@ -25,6 +25,14 @@ public:
         (void)events;
         return 0;
     }
+    /// Sets parameter index from a text the user typed; false leaves the value unchanged. A null text
+    /// asks whether the effect reads texts at all. Main thread.
+    virtual bool string2parameter(int32_t index, char* text) noexcept
+    {
+        (void)index;
+        (void)text;
+        return false;
+    }
     /// Name of program index into a host buffer of kVstMaxProgNameLen bytes; false leaves it untouched.
     virtual bool getProgramNameIndexed(int32_t category, int32_t index, char* text) noexcept
     {

@@ -215,6 +215,15 @@ bool Ferrovox::getProductString(char* text) noexcept
     return true;
 }
 
+bool Ferrovox::string2parameter(int32_t index, char* text) noexcept
+{
+    if (text == nullptr) return true;
+    float x = 0.0f;
+    if (!parameters.textToNormalised(index, text, x)) return false;
+    setParameter(index, x);
+    return true;
+}
+
 int32_t Ferrovox::canDo(const char* text) noexcept
 {
     for (const char* capability : kCapabilities)

@@ -66,6 +66,10 @@ public:
     void learnToggle(int32_t index) { midi.learnToggle(index); }
     zunMidiAssignments& getMidiAssignments() noexcept { return midi; }
 
+    /// Reads a typed value by the rules of zunParameterManager::textToNormalised and sets the parameter
+    /// through setParameter; false, and the value unchanged, for a text it cannot read. Main thread.
+    bool string2parameter(int32_t index, char* text) noexcept override;
+
     bool getEffectName(char* name) noexcept override;
     bool getVendorString(char* text) noexcept override;
     bool getProductString(char* text) noexcept override;

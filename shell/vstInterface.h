@@ -111,6 +111,7 @@ enum AEffectOpcodes : int32_t
     effSetChunk = 24,
     effProcessEvents = 25,
     effCanBeAutomated = 26,
+    effString2Parameter = 27,
     effGetProgramNameIndexed = 29,
     effGetPlugCategory = 35,
     effGetEffectName = 45,

@@ -4,6 +4,7 @@
 #include "host/cli/Console.h"
 #include "host/cli/DemoSignal.h"
 #include "host/cli/ExitStatus.h"
+#include "host/cli/OutputSafety.h"
 #include "host/cli/PluginLocator.h"
 #include "host/cli/PresetOptions.h"
 #include "shell/Ferrovox.h"
@@ -105,6 +106,11 @@ int ScreenshotCommand::run(const std::vector<std::string>& arguments)
     }
     if (!reader.error().empty()) return Console::usage(command, reader.error());
     if (positional.size() != 1) return Console::usage(command, "screenshot needs one file name");
+    OutputSafety safety;
+    for (const std::string& file : {preset.bankPath, preset.programPath})
+        if (!file.empty()) safety.addInput(file);
+    if (const std::string unsafe = safety.claimOutput(positional[0], ".png", "screenshot output"); !unsafe.empty())
+        return Console::usage(command, unsafe);
     int learnIndex = -1;
     if (!learnText.empty())
     {
