@@ -28,17 +28,13 @@ public:
     /// Merges changes, in order, into the file's current content and replaces the file with the result,
     /// all under an advisory lock (flock) on the lock file beside it, so that writers in any process
     /// and instance never lose each other's changes: read, apply, write a temporary file, fsync it,
-    /// rename it over the file, fsync the folder. A missing file counts as empty. Returns 0, or the
-    /// errno of the step that failed (the file is then as it was).
+    /// rename it over the file, fsync the folder. A missing file counts as empty; one that is there but
+    /// cannot be read is left as it is. Returns 0, or the errno of the step that failed.
     static int merge(std::span<const zunAssignmentChange> changes);
     /// Replaces the file with text in one step, creating missing folders (mode 0755): the text goes to a
     /// temporary file in the same folder, synced to disk, that is then renamed over the old file (a
     /// symbolic link there is replaced, never written through), and the folder is synced, so a reader,
-    /// a crash or a second writer never sees a torn or mixed file. False when any step fails; nothing is left
-    /// behind.
+    /// a crash or a second writer never sees a torn or mixed file. False when any step fails; nothing is
+    /// left behind.
     static bool replace(std::string_view text);
-
-private:
-    /// replace in a folder that exists: 0, or the errno of the step that failed.
-    static int replaceInFolder(const std::string& folder, std::string_view text);
 };

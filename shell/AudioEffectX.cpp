@@ -14,6 +14,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     {
     case effProcessEvents:
         return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
+    case effString2Parameter:
+        return isParameterInRange(index) && string2parameter(index, text) ? 1 : 0;
     case effGetProgramNameIndexed:
         return text && getProgramNameIndexed(static_cast<int32_t>(value), index, text) ? 1 : 0;
     case effGetEffectName:
@@ -32,6 +34,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         return getGetTailSize();
     case effGetVstVersion:
         return getVstVersion();
+    case effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     default:
         return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
@@ -65,4 +69,9 @@ bool AudioEffectX::beginEdit(int32_t index) noexcept
 bool AudioEffectX::endEdit(int32_t index) noexcept
 {
     return callHost(audioMasterEndEdit, index) != 0;
+}
+
+bool AudioEffectX::sizeWindow(int32_t width, int32_t height) noexcept
+{
+    return callHost(audioMasterSizeWindow, width, height) != 0;
 }

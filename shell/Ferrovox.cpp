@@ -2,6 +2,7 @@
 
 #include "dsp/kqsp_denormal_scope.h"
 #include "editor/zunEditor.h"
+#include "editor/zunZoom.h"
 #include "params/kq_copyText.h"
 #include "params/zunFactoryPrograms.h"
 
@@ -116,6 +117,12 @@ zunBandLevels Ferrovox::editorBandLevels() const noexcept
 int Ferrovox::editorEngineType(int32_t typeIndex) const noexcept
 {
     return static_cast<int>(parameters.getReal(typeIndex));
+}
+
+intptr_t Ferrovox::vendorSpecific(int32_t index, intptr_t value, void*, float opt) noexcept
+{
+    if (!zunZoom::isScaleMessage(index, value) || !editor) return 0;
+    return static_cast<zunEditor&>(*editor).setHostScaleFactor(opt) ? 1 : 0;
 }
 
 void Ferrovox::suspend() noexcept
@@ -267,6 +274,15 @@ bool Ferrovox::getVendorString(char* text) noexcept
 bool Ferrovox::getProductString(char* text) noexcept
 {
     kq_copyText(text, kProductName, kVstMaxProductStrLen);
+    return true;
+}
+
+bool Ferrovox::string2parameter(int32_t index, char* text) noexcept
+{
+    if (text == nullptr) return true;
+    float x = 0.0f;
+    if (!parameters.textToNormalised(index, text, x)) return false;
+    setParameter(index, x);
     return true;
 }
 
