@@ -6,7 +6,7 @@
 #include "dsp/kqsp_distort.h"
 #include "dsp/kqsp_relaxed.h"
 
-#include <xmmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 class kqsp_distort_cubic_sigmoid final : public kqsp_distort
 {
@@ -17,7 +17,8 @@ public:
     void processBlock(float* samples, int count) noexcept;
     /// Four samples, each with its lane's drive and wet share, each the same float as process gives (a
     /// not-a-number stays one). Inline, so that a pair form runs it without a call. Audio thread.
-    static __m128 shape(__m128 x, __m128 gain, __m128 wetShare) noexcept;
+    static kqsp_simd::f32x4 shape(kqsp_simd::f32x4 x, kqsp_simd::f32x4 gain,
+                                  kqsp_simd::f32x4 wetShare) noexcept;
     /// Wet share 0..1 (0 = fully dry).
     void setMix(float wetShare) noexcept override { mix = wetShare; }
 
@@ -29,12 +30,12 @@ private:
     /// instructions at every step) and the read-only tables stay where they were.
     struct ShapeConstants
     {
-        __m128 sign;
-        __m128 lowerPieceEnd;
-        __m128 saturationStart;
-        __m128 upperCentre;
-        __m128 cubicFactor;
-        __m128 one;
+        kqsp_simd::f32x4 sign;
+        kqsp_simd::f32x4 lowerPieceEnd;
+        kqsp_simd::f32x4 saturationStart;
+        kqsp_simd::f32x4 upperCentre;
+        kqsp_simd::f32x4 cubicFactor;
+        kqsp_simd::f32x4 one;
     };
     static const ShapeConstants kShapeConstants;
 
@@ -45,18 +46,21 @@ private:
 // are one cubic, 9 × t³ + c, with t = |a| and c = 0 below 0.39685 and t = |a| − 0.7937 and c = 1 above
 // (adding 0 to 9 × |a|³ >= 0 changes no bit); above 0.7631 t is 0, which gives exactly 1. The sign of a
 // goes back on by one exclusive or: the pieces are never negative.
-inline __m128 kqsp_distort_cubic_sigmoid::shape(__m128 x, __m128 gain, __m128 wetShare) noexcept
+inline kqsp_simd::f32x4 kqsp_distort_cubic_sigmoid::shape(kqsp_simd::f32x4 x, kqsp_simd::f32x4 gain,
+                                                          kqsp_simd::f32x4 wetShare) noexcept
 {
     const ShapeConstants& k = kShapeConstants;
-    const __m128 dryShare = _mm_sub_ps(k.one, wetShare); // 1 − mix, as process forms it
-    const __m128 a = _mm_mul_ps(gain, x);
-    const __m128 b = _mm_andnot_ps(k.sign, a);
-    const __m128 lower = _mm_cmplt_ps(b, k.lowerPieceEnd);
-    const __m128 upper = _mm_andnot_ps(_mm_cmplt_ps(k.saturationStart, b), _mm_sub_ps(b, k.upperCentre));
-    const __m128 t = _mm_or_ps(_mm_and_ps(lower, b), _mm_andnot_ps(lower, upper));
-    const __m128 s =
-        _mm_add_ps(_mm_mul_ps(k.cubicFactor, _mm_mul_ps(_mm_mul_ps(t, t), t)), _mm_andnot_ps(lower, k.one));
-    const __m128 wet = _mm_xor_ps(s, _mm_and_ps(a, k.sign));
-    const __m128 out = _mm_add_ps(_mm_mul_ps(wetShare, wet), _mm_mul_ps(dryShare, x));
-    return _mm_andnot_ps(_mm_cmpeq_ps(a, _mm_setzero_ps()), out); // a = 0 gives exactly 0
+    const kqsp_simd::f32x4 dryShare = kqsp_simd::sub(k.one, wetShare); // 1 − mix, as process forms it
+    const kqsp_simd::f32x4 a = kqsp_simd::mul(gain, x);
+    const kqsp_simd::f32x4 b = kqsp_simd::andNot(k.sign, a);
+    const kqsp_simd::f32x4 lower = kqsp_simd::less(b, k.lowerPieceEnd);
+    const kqsp_simd::f32x4 upper =
+        kqsp_simd::andNot(kqsp_simd::less(k.saturationStart, b), kqsp_simd::sub(b, k.upperCentre));
+    const kqsp_simd::f32x4 t = kqsp_simd::bitOr(kqsp_simd::bitAnd(lower, b), kqsp_simd::andNot(lower, upper));
+    const kqsp_simd::f32x4 s =
+        kqsp_simd::add(kqsp_simd::mul(k.cubicFactor, kqsp_simd::mul(kqsp_simd::mul(t, t), t)),
+                       kqsp_simd::andNot(lower, k.one));
+    const kqsp_simd::f32x4 wet = kqsp_simd::bitXor(s, kqsp_simd::bitAnd(a, k.sign));
+    const kqsp_simd::f32x4 out = kqsp_simd::add(kqsp_simd::mul(wetShare, wet), kqsp_simd::mul(dryShare, x));
+    return kqsp_simd::andNot(kqsp_simd::equal(a, kqsp_simd::zero4()), out); // a = 0 gives exactly 0
 }

@@ -4,7 +4,7 @@
 
 #include "dsp/kqsp_distort.h"
 
-#include <xmmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 class kqsp_distort_parabolic final : public kqsp_distort
 {
@@ -15,7 +15,7 @@ public:
     void processBlock(float* samples, int count) noexcept;
     /// Four samples, each through its lane's drive, each the same float as process gives (a
     /// not-a-number too, bit for bit). Inline, so that a pair form runs it without a call. Audio thread.
-    static __m128 shape(__m128 x, __m128 gain) noexcept;
+    static kqsp_simd::f32x4 shape(kqsp_simd::f32x4 x, kqsp_simd::f32x4 gain) noexcept;
 
 private:
     /// shape's constants in full vectors, read as memory operands. Set at load time, so the compiler
@@ -25,11 +25,11 @@ private:
     /// blocks.)
     struct ShapeConstants
     {
-        __m128 sign;
-        __m128 negativeLinearEnd;
-        __m128 negativeParabolaEnd;
-        __m128 two;
-        __m128 three;
+        kqsp_simd::f32x4 sign;
+        kqsp_simd::f32x4 negativeLinearEnd;
+        kqsp_simd::f32x4 negativeParabolaEnd;
+        kqsp_simd::f32x4 two;
+        kqsp_simd::f32x4 three;
     };
     static const ShapeConstants kShapeConstants;
 };
@@ -42,15 +42,17 @@ private:
 // - a not-a-number passes the max (its second operand) and leaves the parabola negative, as process's
 //   −y does for it (process keeps its sign in b and negates y, since a > 0 fails); the sign of a
 //   then gives the bits of process for either sign.
-inline __m128 kqsp_distort_parabolic::shape(__m128 x, __m128 gain) noexcept
+inline kqsp_simd::f32x4 kqsp_distort_parabolic::shape(kqsp_simd::f32x4 x, kqsp_simd::f32x4 gain) noexcept
 {
     const ShapeConstants& k = kShapeConstants;
-    const __m128 a = _mm_mul_ps(gain, x);
-    const __m128 signOfA = _mm_and_ps(a, k.sign);
-    const __m128 n = _mm_or_ps(a, k.sign);
-    const __m128 d = _mm_add_ps(_mm_mul_ps(_mm_max_ps(k.negativeParabolaEnd, n), k.three), k.two);
-    const __m128 parabola = _mm_div_ps(_mm_sub_ps(k.three, _mm_mul_ps(d, d)), k.three);
-    const __m128 curved = _mm_xor_ps(parabola, signOfA);
-    const __m128 linear = _mm_cmplt_ps(k.negativeLinearEnd, n); // |a| below 0.333333
-    return _mm_or_ps(_mm_and_ps(linear, _mm_add_ps(a, a)), _mm_andnot_ps(linear, curved));
+    const kqsp_simd::f32x4 a = kqsp_simd::mul(gain, x);
+    const kqsp_simd::f32x4 signOfA = kqsp_simd::bitAnd(a, k.sign);
+    const kqsp_simd::f32x4 n = kqsp_simd::bitOr(a, k.sign);
+    const kqsp_simd::f32x4 d =
+        kqsp_simd::add(kqsp_simd::mul(kqsp_simd::maximum(k.negativeParabolaEnd, n), k.three), k.two);
+    const kqsp_simd::f32x4 parabola = kqsp_simd::div(kqsp_simd::sub(k.three, kqsp_simd::mul(d, d)), k.three);
+    const kqsp_simd::f32x4 curved = kqsp_simd::bitXor(parabola, signOfA);
+    const kqsp_simd::f32x4 linear = kqsp_simd::less(k.negativeLinearEnd, n); // |a| below 0.333333
+    return kqsp_simd::bitOr(kqsp_simd::bitAnd(linear, kqsp_simd::add(a, a)),
+                            kqsp_simd::andNot(linear, curved));
 }

@@ -1,10 +1,10 @@
 #include "engines/zunDistortEngine.h"
 
-__m128 zunDistortEngine::processApart(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunDistortEngine::processApart(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
     alignas(16) float lanes[4];
-    _mm_store_ps(lanes, samples);
+    kqsp_simd::store4(lanes, samples);
     processBlock(&lanes[0], 1);
     right.processBlock(&lanes[1], 1);
-    return _mm_load_ps(lanes);
+    return kqsp_simd::load4(lanes);
 }

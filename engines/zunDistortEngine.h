@@ -7,8 +7,8 @@
 
 #include "dsp/kqsp_block.h"
 
+#include "dsp/simd/kqsp_simd.h"
 #include <typeinfo>
-#include <xmmintrin.h>
 
 /// Knob indices of setKnob: knob 1 is index 0.
 enum zunEngineKnob : int
@@ -42,7 +42,7 @@ public:
     /// them along). Every engine takes a pair of its own type in one step ("Warp": both sines at once) and
     /// sends any other through processApart. No default: the frame's call through the vtable then needs
     /// no test for one. Audio thread.
-    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept = 0;
+    virtual kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept = 0;
 
 protected:
     /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at
@@ -59,22 +59,22 @@ protected:
 
     /// The pair one engine after the other, each through its processBlock: the form for two engines of
     /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
-    __m128 processApart(zunDistortEngine& right, __m128 samples) noexcept;
+    kqsp_simd::f32x4 processApart(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept;
 
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples,
     /// the idle lanes 0 (two loads and an unpack; repeating the pair there took a fourth instruction).
-    static __m128 pairLanes(float left, float right) noexcept
+    static kqsp_simd::f32x4 pairLanes(float left, float right) noexcept
     {
-        return _mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right));
+        return kqsp_simd::interleaveLow(kqsp_simd::first4(left), kqsp_simd::first4(right));
     }
     /// Two samples as a pair, the idle lanes 0.
-    static __m128 pairSamples(float left, float right) noexcept
+    static kqsp_simd::f32x4 pairSamples(float left, float right) noexcept
     {
-        return _mm_setr_ps(left, right, 0.0f, 0.0f);
+        return kqsp_simd::make4(left, right, 0.0f, 0.0f);
     }
-    static float leftLane(__m128 y) noexcept { return _mm_cvtss_f32(y); }
-    static float rightLane(__m128 y) noexcept
+    static float leftLane(kqsp_simd::f32x4 y) noexcept { return kqsp_simd::first(y); }
+    static float rightLane(kqsp_simd::f32x4 y) noexcept
     {
-        return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+        return kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(y, y));
     }
 };

@@ -32,15 +32,14 @@ TEST_P(KqspDistortCubicSigmoidValues, MatchTheWorkedValues)
     EXPECT_NEAR(shaper.process(c.x), c.expected, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KqspDistortCubicSigmoidValues,
-                         ::testing::Values(SigmoidCase{1.0f, 1.0f, 0.39f, 0.533871f},   // 9 × 0.39³
-                                           SigmoidCase{1.0f, 1.0f, 0.4f, 0.450790f},    // 9 × (0.4 − 0.7937)³ + 1
-                                           SigmoidCase{1.0f, 1.0f, 0.8f, 1.0f},
-                                           SigmoidCase{1.0f, 1.0f, -0.39f, -0.533871f},
-                                           SigmoidCase{1.0f, 1.0f, -0.8f, -1.0f},
-                                           SigmoidCase{1.0f, 0.5f, 0.0f, 0.0f},
-                                           // The dry share takes the undriven input: 0.5 × 9 × 0.2³ + 0.5 × 0.1.
-                                           SigmoidCase{2.0f, 0.5f, 0.1f, 0.086f}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KqspDistortCubicSigmoidValues,
+    ::testing::Values(SigmoidCase{1.0f, 1.0f, 0.39f, 0.533871f}, // 9 × 0.39³
+                      SigmoidCase{1.0f, 1.0f, 0.4f, 0.450790f},  // 9 × (0.4 − 0.7937)³ + 1
+                      SigmoidCase{1.0f, 1.0f, 0.8f, 1.0f}, SigmoidCase{1.0f, 1.0f, -0.39f, -0.533871f},
+                      SigmoidCase{1.0f, 1.0f, -0.8f, -1.0f}, SigmoidCase{1.0f, 0.5f, 0.0f, 0.0f},
+                      // The dry share takes the undriven input: 0.5 × 9 × 0.2³ + 0.5 × 0.1.
+                      SigmoidCase{2.0f, 0.5f, 0.1f, 0.086f}));
 
 TEST(KqspDistortCubicSigmoid, StepsDownAtTheLowerPieceEnd)
 {
@@ -82,14 +81,15 @@ TEST(KqspDistortCubicSigmoid, ShapeGivesTheBitsOfProcessInEveryLane)
         shapers[lane].setDrive(drives[lane]);
         shapers[lane].setMix(wetShares[lane]);
     }
-    const __m128 gain = _mm_loadu_ps(drives), wet = _mm_loadu_ps(wetShares);
+    const kqsp_simd::f32x4 gain = kqsp_simd::loadUnaligned4(drives),
+                           wet = kqsp_simd::loadUnaligned4(wetShares);
     for (size_t i = 0; i < inputs.size(); ++i)
     {
         // Each input goes through every lane in turn, beside three others.
         alignas(16) float x[4], y[4];
         for (int lane = 0; lane < 4; ++lane)
             x[lane] = inputs[(i + static_cast<size_t>(lane) * 977) % inputs.size()];
-        _mm_store_ps(y, kqsp_distort_cubic_sigmoid::shape(_mm_load_ps(x), gain, wet));
+        kqsp_simd::store4(y, kqsp_distort_cubic_sigmoid::shape(kqsp_simd::load4(x), gain, wet));
         for (int lane = 0; lane < 4; ++lane)
         {
             const float expected = shapers[lane].process(x[lane]);

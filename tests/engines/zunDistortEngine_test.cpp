@@ -121,9 +121,9 @@ TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
                 if (i % 37 == 0) l = specials[(i / 37) % std::size(specials)];
                 if (i % 41 == 0) r = specials[(i / 41) % std::size(specials)];
                 const float wantLeft = leftAlone->process(l), wantRight = rightAlone->process(r);
-                const __m128 pair = left->processPair(*right, _mm_setr_ps(l, r, 0.0f, 0.0f));
-                l = _mm_cvtss_f32(pair);
-                r = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
+                const kqsp_simd::f32x4 pair = left->processPair(*right, kqsp_simd::make4(l, r, 0.0f, 0.0f));
+                l = kqsp_simd::first(pair);
+                r = kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(pair, pair));
                 expectSame(wantLeft, l, leftType, i);
                 expectSame(wantRight, r, rightType, i);
             }

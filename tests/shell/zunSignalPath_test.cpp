@@ -281,6 +281,25 @@ TEST_F(SignalPath, FirstTickAfterSuspendReturnsTheExactSettings)
     EXPECT_EQ(path.getLowGain(), manager.getProcessingValue(kParamLoGain));
 }
 
+TEST_F(SignalPath, CompressGlideKeepsAttackRatioAndReleaseExactlyAtTheirConstants)
+{
+    // Each target is glided to from the last, so the ticks pass through hundreds of amounts.
+    applyProgram(0);
+    int ticks = 0;
+    for (float target : {1.0f, 0.0f, 0.37f, 0.93f, 0.05f, 0.61f})
+    {
+        set(kParamCompress, target);
+        for (int block = 0; block < 200; ++block, ++ticks)
+        {
+            processFrames(zunSignalPath::kControlInterval);
+            const kqsp_compressor& compressor = path.getCompressor();
+            ASSERT_EQ(compressor.getAttackSeconds(), 0.0005f) << "tick " << ticks;
+            ASSERT_EQ(compressor.getRatio(), 1000.0f) << "tick " << ticks;
+            ASSERT_EQ(compressor.getReleaseSeconds(), 0.05f) << "tick " << ticks;
+        }
+    }
+}
+
 TEST_F(SignalPath, FreshInstanceGlidesFromZeroTowardTheSettings)
 {
     applyProgram(0);
@@ -677,7 +696,7 @@ class SignalPathKnobLimit : public ::testing::TestWithParam<KnobLimitCase>
 TEST_P(SignalPathKnobLimit, KnobValueOutsideTheRangeActsAsTheNearestEnd)
 {
     const KnobLimitCase c = GetParam();
-    const int knobs[] = {kParamHiKnob1, kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2,
+    const int knobs[] = {kParamHiKnob1,  kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2,
                          kParamMidKnob3, kParamLoKnob1, kParamLoKnob2, kParamLoKnob3};
     zunParameterManager managers[2];
     zunSignalPath paths[2];
