@@ -9,6 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libcairo2-dev libx11-dev
   libsndfile1-dev
   valgrind xvfb
+  g++-aarch64-linux-gnu qemu-user googletest   # the aarch64 cross-build and its tests under emulation
 )
 
 missing=()
