@@ -151,7 +151,6 @@ void zunAM::processFours(float* samples, int count) noexcept
 // Both steps inline, side by side: two calls of process would run one after the other.
 kqsp_simd::f32x4 zunAM::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunAM>(right)) return processApart(right, samples);
     auto& other = static_cast<zunAM&>(right);
     // The modulators apart (each oscillator's tick and clip), then both samples' arithmetic in one
     // double step, each lane as step has it.

@@ -61,7 +61,6 @@ void zunClip::processBlock(float* samples, int count) noexcept
 
 kqsp_simd::f32x4 zunClip::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunClip>(right)) return processApart(right, samples);
     auto& other = static_cast<zunClip&>(right);
     const kqsp_simd::f32x4 y =
         limit(samples, pairLanes(gain, other.gain), pairLanes(lowerLimit, other.lowerLimit),

@@ -167,7 +167,6 @@ void zunDegrade::processTakingAll(float* samples, int count) noexcept
 
 kqsp_simd::f32x4 zunDegrade::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunDegrade>(right)) return processApart(right, samples);
     return pairStep(static_cast<zunDegrade&>(right), samples);
 }
 

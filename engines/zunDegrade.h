@@ -20,15 +20,9 @@ public:
     /// One held, truncated and bit-errored sample. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
-    /// With another "Degrade" on the right, both through process without a virtual call.
+    /// Both channels' samples in one step.
     kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
-    /// Whether both engines of a pair are "Degrade", so that a frame may take their step inline.
-    static bool bothDegrade(const zunDistortEngine& left, const zunDistortEngine& right) noexcept
-    {
-        return isA<zunDegrade>(left) && isA<zunDegrade>(right);
-    }
-    /// processPair's step with another "Degrade" on the right, inline: at small blocks the step is short
-    /// beside a call, which would save and reload whatever lives across it.
+    /// processPair's step with the right channel's "Degrade".
     [[gnu::always_inline]] inline kqsp_simd::f32x4 pairStep(zunDegrade& other,
                                                             kqsp_simd::f32x4 samples) noexcept;
     /// Knob 1: rate = 1 − value × 0.99 and restarts the hold phase; knob 2: bits cleared; knob 3: error

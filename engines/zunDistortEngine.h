@@ -8,7 +8,6 @@
 #include "dsp/kqsp_block.h"
 
 #include "dsp/simd/kqsp_simd.h"
-#include <typeinfo>
 
 /// Knob indices of setKnob: knob 1 is index 0.
 enum zunEngineKnob : int
@@ -35,34 +34,16 @@ public:
         for (int i = 0; i < count; ++i)
             samples[i] = process(samples[i]);
     }
-    /// One sample through this engine and one through right (the same band's engine of the other
-    /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
-    /// The samples come and go in lanes 0 (left) and 1 (right) of a register, so that a chain of pair
-    /// calls ("Series") keeps them out of memory; lanes 2 and 3 carry no meaning (engines may compute
-    /// them along). Every engine takes a pair of its own type in one step ("Warp": both sines at once) and
-    /// sends any other through processApart. No default: the frame's call through the vtable then needs
-    /// no test for one. Audio thread.
+    /// One sample through this engine and one through right, the same band's engine of the other channel,
+    /// which the frame guarantees to be of this engine's type: each exactly as process gives it, in one
+    /// step for both. The samples come and go in lanes 0 (left) and 1 (right), so that a chain of pair
+    /// calls ("Series") keeps them in vector values; lanes 2 and 3 carry no meaning (engines may compute
+    /// them along). Audio thread.
     virtual kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept = 0;
 
 protected:
-    /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at
-    /// every sample, and comparing the type records read through the object's vtable takes no call,
-    /// where asking typeId would be an indirect call on the sample's dependency chain. The records are
-    /// compared by address: type_info's == may fall back to comparing the names with strcmp, a call
-    /// that gives every pair form a stack frame. All engines live in one binary, whose record of a type
-    /// is one object; were there two, a false "no" would only send the pair through processApart, which
-    /// gives the same samples.
-    template <typename Engine> static bool isA(const zunDistortEngine& other) noexcept
-    {
-        return &typeid(other) == &typeid(Engine);
-    }
-
-    /// The pair one engine after the other, each through its processBlock: the form for two engines of
-    /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
-    kqsp_simd::f32x4 processApart(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept;
-
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples,
-    /// the idle lanes 0 (two loads and an unpack; repeating the pair there took a fourth instruction).
+    /// the idle lanes 0.
     static kqsp_simd::f32x4 pairLanes(float left, float right) noexcept
     {
         return kqsp_simd::interleaveLow(kqsp_simd::first4(left), kqsp_simd::first4(right));

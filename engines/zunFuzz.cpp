@@ -147,7 +147,6 @@ void zunFuzz::processBlock(float* samples, int count) noexcept
 
 kqsp_simd::f32x4 zunFuzz::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunFuzz>(right)) return processApart(right, samples);
     auto& other = static_cast<zunFuzz&>(right);
     // Both drives 1 + amount × 10π in one double step, each lane as drive() forms it.
     const kqsp_simd::f64x2 driveLanes = kqsp_simd::add(

@@ -12,7 +12,6 @@ void zunSaturate::processBlock(float* samples, int count) noexcept
 
 kqsp_simd::f32x4 zunSaturate::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunSaturate>(right)) return processApart(right, samples);
     const auto& other = static_cast<const zunSaturate&>(right);
     return kqsp_distort_parabolic::shape(samples, pairLanes(shaper.getDrive(), other.shaper.getDrive()));
 }

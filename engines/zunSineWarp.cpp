@@ -35,8 +35,6 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
 
 kqsp_simd::f32x4 zunSineWarp::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunSineWarp>(right)) return processApart(right, samples);
-    // Both ways of the step end in a call or a return, so the usual way keeps no stack frame.
     return pairStep(static_cast<zunSineWarp&>(right), samples);
 }
 

@@ -16,15 +16,9 @@ public:
     /// sin(x × 2πk) in double, rounded to a float. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
-    /// With another "Warp" on the right, both sines in one step.
+    /// Both channels' sines in one step.
     kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
-    /// Whether both engines of a pair are "Warp", so that a frame may take their step inline.
-    static bool bothWarp(const zunDistortEngine& left, const zunDistortEngine& right) noexcept
-    {
-        return isA<zunSineWarp>(left) && isA<zunSineWarp>(right);
-    }
-    /// processPair's step with another "Warp" on the right, inline: in "Series" at small blocks three of
-    /// these follow one another, and as calls they would each save and reload what lives across them.
+    /// processPair's step with the right channel's "Warp".
     [[gnu::always_inline]] kqsp_simd::f32x4 pairStep(zunSineWarp& other, kqsp_simd::f32x4 samples) noexcept
     {
         const kqsp_simd::f64x2 x = kqsp_simd::lowToDouble(samples);

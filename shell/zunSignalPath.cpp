@@ -6,9 +6,7 @@
 #include "dsp/kqsp_compressor_mono_run.h"
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
-#include "engines/zunDegrade.h"
 #include "engines/zunEngineFactory.h"
-#include "engines/zunSineWarp.h"
 #include "params/zunParameterIds.h"
 #include "params/zunParameterManager.h"
 
@@ -242,13 +240,15 @@ inline void runEngine(zunDistortEngine* engine, bool thru, float* samples, int c
 zunSignalPath::zunSignalPath()
 {
     for (int band = 0; band < kNumBands; ++band)
+    {
         for (int channel = 0; channel < kNumChannels; ++channel)
-        {
             for (int type = 0; type < kNumEngineTypes; ++type)
+            {
                 enginePool[band][channel][type] = zunMakeEngine(type);
-            currentEngine[band][channel].store(enginePool[band][channel][kTypeThru].get(),
-                                               std::memory_order_relaxed);
-        }
+                bandEngines[band][type].channel[channel] = enginePool[band][channel][type].get();
+            }
+        currentEngine[band].store(&bandEngines[band][kTypeThru], std::memory_order_relaxed);
+    }
 
     for (kqsp_smoother* smoother :
          {&inputSmoother, &outputSmoother, &lowGainSmoother, &midGainSmoother, &highGainSmoother,
@@ -351,8 +351,8 @@ void zunSignalPath::applyParameter(int index, float x, const zunParameterManager
 
 void zunSignalPath::setBandKnob(int band, int knob, float x) noexcept
 {
-    for (int channel = 0; channel < kNumChannels; ++channel)
-        currentEngine[band][channel].load(std::memory_order_relaxed)->setKnob(knob, limitKnob(x));
+    for (zunDistortEngine* engine : currentEngine[band].load(std::memory_order_relaxed)->channel)
+        engine->setKnob(knob, limitKnob(x));
 }
 
 void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParameterManager& manager) noexcept
@@ -360,9 +360,7 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
     // The type parameter sits right after the band's three knobs. Its real value is 0..7 for normalised
     // values 0..1; the limit keeps the pool index valid even for a value outside that range.
     const int typeId = wholeEngineType(manager.getReal(firstKnobIndex + kKnobsPerBand));
-    for (int channel = 0; channel < kNumChannels; ++channel)
-        currentEngine[band][channel].store(enginePool[band][channel][typeId].get(),
-                                           std::memory_order_relaxed);
+    currentEngine[band].store(&bandEngines[band][typeId], std::memory_order_relaxed);
     const unsigned bit = 1u << band;
     if (typeId == kTypeThru)
         activeBands.fetch_and(~bit, std::memory_order_relaxed);
@@ -483,20 +481,11 @@ template <bool series, bool stereo>
 void zunSignalPath::processShortCall(const float* inLeft, const float* inRight, float* outLeft,
                                      float* outRight, int frames) noexcept
 {
-    // A single frame, the commonest small block, with its count known: no loop, and nothing set up to
-    // be kept across samples.
-    // "Multi", stereo: the single frame's form for bands that all run "Thru" apart, without the
-    // compressor's gain formed ahead, whose code would cost it instructions even where it is skipped.
-    constexpr bool multiStereo = !series && stereo;
+    // A single frame, the commonest small block, with its count known: no loop.
     if (frames == 1)
-    {
-        if (multiStereo && activeBands.load(std::memory_order_relaxed) == 0)
-            processSamples<series, stereo, false>(inLeft, inRight, outLeft, outRight, 1);
-        else
-            processSamples<series, stereo, multiStereo>(inLeft, inRight, outLeft, outRight, 1);
-    }
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, 1);
     else
-        processSamples<series, stereo, multiStereo>(inLeft, inRight, outLeft, outRight, frames);
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
     controlCounter -= frames;
 }
 
@@ -579,7 +568,7 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         bool thru[kNumBands];
         for (int band = 0; band < kNumBands; ++band)
         {
-            engine[band] = currentEngine[band][channel].load(std::memory_order_relaxed);
+            engine[band] = currentEngine[band].load(std::memory_order_relaxed)->channel[channel];
             thru[band] = engine[band] == enginePool[band][channel][kTypeThru].get();
         }
         float* low = bands[kBandLow][channel];
@@ -643,7 +632,7 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
 // A short run (small host blocks) goes through the whole path one sample at a time: the same blocks and
 // lanes in the same order as processSpan, without its per-stage set-up, which would cost more than the
 // run itself.
-template <bool series, bool stereo, bool gainAhead>
+template <bool series, bool stereo>
 void zunSignalPath::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                    int count) noexcept
 {
@@ -656,31 +645,17 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
-    // A "Degrade" pair's step inline: beside the call it is short, and the call would save and reload
-    // what lives across it.
-    const auto callPair = [](zunDistortEngine * left, zunDistortEngine * right, kqsp_simd::f32x4 pair)
-        __attribute__((always_inline))
-    {
-        if (zunDegrade::bothDegrade(*left, *right))
-            return static_cast<zunDegrade*>(left)->pairStep(static_cast<zunDegrade&>(*right), pair);
-        return left->processPair(*right, pair);
-    };
     const auto runPair = [&](int band, kqsp_simd::f32x4 pair) __attribute__((always_inline))
     {
         if ((active & (1u << band)) == 0) return pair;
-        zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
-        zunDistortEngine* right = currentEngine[band][1].load(std::memory_order_relaxed);
-        // "Series": a "Warp" pair's step inline, the chain's longest link three times over.
-        if constexpr (series)
-            if (zunSineWarp::bothWarp(*left, *right))
-                return static_cast<zunSineWarp*>(left)->pairStep(static_cast<zunSineWarp&>(*right), pair);
-        return callPair(left, right, pair);
+        const BandEngines& engines = *currentEngine[band].load(std::memory_order_relaxed);
+        return engines.channel[0]->processPair(*engines.channel[1], pair);
     };
     // Mono: a band's left engine on the sample, in place.
     const auto run = [&](int band, float& x)
     {
         if ((active & (1u << band)) != 0)
-            currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x, 1);
+            currentEngine[band].load(std::memory_order_relaxed)->channel[0]->processBlock(&x, 1);
     };
 
     // The mono form runs the right lanes along on the left input and takes their state back at each
@@ -750,70 +725,20 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             const kqsp_simd::f32x4 lowBand = lowPathLanes(split);
             const kqsp_simd::f32x4 midBand = lowPathLanes(upperSplit);
             const kqsp_simd::f32x4 highBand = highPathLanes(upperSplit);
+            // With engines, the compressor's gain of the released envelope is formed ahead, beside the
+            // engines' chain (kqsp_compressor_ahead).
+            if (active != 0) compressorAhead.prepare(compressor);
             if constexpr (series)
             {
                 // Recombined mid, low, high, then the three engines one after the other on the pair.
-                kqsp_simd::f32x4 pair =
+                const kqsp_simd::f32x4 highInput =
                     kqsp_simd::add(kqsp_simd::add(kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)),
                                                   kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain))),
                                    kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
-                const kqsp_simd::f32x4 highInput = pair;
-                // With engines in the chain, the compressor's likely gain is formed ahead
-                // (kqsp_compressor_ahead) while the chain runs, in two steps: the exponent of ten of the
-                // released envelope, then its power. Their work waits for the envelope the previous call
-                // leaves at its very end; issued early, it sits in the processor's queues and holds up
-                // the engines behind it. So the power goes in just before the ladders, and the exponent
-                // with it when the chain is one engine, but before the first engine when the chain
-                // starts with a "Warp" pair (its sines take long enough for the envelope to be there;
-                // the power no longer stands in their way), a "Degrade" pair (inline, it leaves the same
-                // room: "Series - White Noise" -2 % at 1-frame blocks), or any pair that another band's
-                // engines follow: the exponent then runs beside the chain's calls, one store and one
-                // load across each, where before the ladders its chain stood beside theirs ("Series -
-                // Mr. Crunchy " -10 %, "Series - Acid Base " -9 %, "Series - Supersat" -7 %, "Series -
-                // Triple Ring" -2 % at 1-frame blocks). Before the split the work stood between one
-                // call's end and the next call's split; without engines the chain is too short for it to
-                // pay.
-                const bool highActive = (active & (1u << kBandHigh)) != 0;
-                zunDistortEngine* highLeft = nullptr;
-                zunDistortEngine* highRight = nullptr;
-                if (highActive)
-                {
-                    highLeft = currentEngine[kBandHigh][0].load(std::memory_order_relaxed);
-                    highRight = currentEngine[kBandHigh][1].load(std::memory_order_relaxed);
-                }
-                const bool warpFirst = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
-                const bool degradeFirst =
-                    highActive && !warpFirst && zunDegrade::bothDegrade(*highLeft, *highRight);
-                const bool laterActive = (active & ~(1u << kBandHigh)) != 0;
-                const bool prepareEarly = warpFirst || degradeFirst || (highActive && laterActive);
-                if (warpFirst)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    pair = static_cast<zunSineWarp*>(highLeft)->pairStep(
-                        static_cast<zunSineWarp&>(*highRight), pair);
-                }
-                else if (degradeFirst)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    pair = static_cast<zunDegrade*>(highLeft)->pairStep(static_cast<zunDegrade&>(*highRight),
-                                                                        pair);
-                }
-                else if (highActive && laterActive)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    pair = callPair(highLeft, highRight, pair);
-                }
-                else if (highActive)
-                    pair = callPair(highLeft, highRight, pair);
-                const kqsp_simd::f32x4 midInput = pair;
-                pair = runPair(kBandMid, pair);
-                raisePeaks(pair, midInput, highInput);
-                x = kqsp_simd::lowToDouble(runPair(kBandLow, pair));
-                if (active != 0)
-                {
-                    if (!prepareEarly) compressorAhead.prepareExponent(compressor);
-                    compressorAhead.prepareGain();
-                }
+                const kqsp_simd::f32x4 midInput = runPair(kBandHigh, highInput);
+                const kqsp_simd::f32x4 lowInput = runPair(kBandMid, midInput);
+                raisePeaks(lowInput, midInput, highInput);
+                x = kqsp_simd::lowToDouble(runPair(kBandLow, lowInput));
             }
             else
             {
@@ -821,63 +746,12 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 raise(lowPeak, lowBand);
                 raise(midPeak, midBand);
                 raise(highPeak, highBand);
-                // With engines, the compressor's likely gain is formed ahead here too. The three bands'
-                // engines run side by side, so the gain's work waits for the window they leave. The
-                // exponent of ten goes in before the mid band's engines (the first to run) and the power
-                // after the last engine when the mid band is a "Warp" pair, whose sines are long enough
-                // to hide it, or a "Degrade" pair, whose inline step leaves it room beside it ("Series -
-                // Error Prone" -4 to -6 % at 1-frame blocks), or any pair followed by another band's
-                // engines: the exponent then runs beside their calls, one store and one load across
-                // each, where after the last engine its chain stood beside the ladder's ("Smooth
-                // Distorter " -8 %, "Lambast" -5 %, "Soft clipper" -3 % at 1-frame blocks). With the mid
-                // band alone the whole gain goes after it: nothing else runs there, and the exponent
-                // carried across the call cost "Love Those Mids" 2 %. The mid band's engines are loaded
-                // once, for the tests and the call.
-                const bool midActive = gainAhead && (active & (1u << kBandMid)) != 0;
-                zunDistortEngine* midLeft = nullptr;
-                zunDistortEngine* midRight = nullptr;
-                if (midActive)
-                {
-                    midLeft = currentEngine[kBandMid][0].load(std::memory_order_relaxed);
-                    midRight = currentEngine[kBandMid][1].load(std::memory_order_relaxed);
-                }
-                const bool midWarp = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
-                const bool midDegrade = midActive && !midWarp && zunDegrade::bothDegrade(*midLeft, *midRight);
-                const bool othersActive = (active & ~(1u << kBandMid)) != 0;
-                const bool exponentEarly = midWarp || midDegrade || (midActive && othersActive);
-                kqsp_simd::f32x4 mid = kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain));
-                // Two calls, one per way: the way without the exponent carries nothing across its call.
-                if (midWarp)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    mid = midLeft->processPair(*midRight, mid);
-                }
-                else if (midDegrade)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    mid =
-                        static_cast<zunDegrade*>(midLeft)->pairStep(static_cast<zunDegrade&>(*midRight), mid);
-                }
-                else if (midActive && othersActive)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    mid = callPair(midLeft, midRight, mid);
-                }
-                else if (midActive)
-                    mid = callPair(midLeft, midRight, mid);
-                else if (!gainAhead)
-                    mid = runPair(kBandMid, mid);
+                const kqsp_simd::f32x4 mid =
+                    runPair(kBandMid, kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)));
                 const kqsp_simd::f32x4 low =
                     runPair(kBandLow, kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain)));
                 const kqsp_simd::f32x4 high =
                     runPair(kBandHigh, kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
-                if (gainAhead)
-                {
-                    if (exponentEarly)
-                        compressorAhead.prepareGain();
-                    else if (active != 0)
-                        compressorAhead.prepare(compressor);
-                }
                 x = kqsp_simd::lowToDouble(kqsp_simd::add(kqsp_simd::add(mid, low), high));
             }
         }
@@ -923,7 +797,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         }
         if constexpr (stereo)
         {
-            if ((series || gainAhead) && active != 0)
+            if (active != 0)
             {
                 const float gain =
                     compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));

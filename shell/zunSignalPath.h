@@ -77,7 +77,7 @@ public:
     /// The engine a band of a channel runs now.
     const zunDistortEngine* getCurrentEngine(int band, int channel) const noexcept
     {
-        return currentEngine[band][channel].load(std::memory_order_relaxed);
+        return currentEngine[band].load(std::memory_order_relaxed)->channel[channel];
     }
     float getAppliedSampleRate() const noexcept { return appliedSampleRate; }
     int getControlCounter() const noexcept { return controlCounter; }
@@ -131,10 +131,8 @@ private:
     [[gnu::noinline, gnu::aligned(64)]] void processStereoSpan(const float* inLeft, const float* inRight,
                                                                float* outLeft, float* outRight,
                                                                int count) noexcept;
-    /// Inlined into processShortCall: at 1-frame host blocks a call of its own is a noticeable part of
-    /// the cost. gainAhead: "Multi", stereo, forms the compressor's likely gain ahead where bands run
-    /// engines ("Series", stereo, always does).
-    template <bool series, bool stereo, bool gainAhead>
+    /// Inlined into processShortCall, whose whole work it is.
+    template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight,
                                                       float* outLeft, float* outRight, int count) noexcept;
     template <bool stereo>
@@ -187,7 +185,15 @@ private:
     std::array<std::array<std::array<std::unique_ptr<zunDistortEngine>, kNumEngineTypes>, kNumChannels>,
                kNumBands>
         enginePool;
-    std::array<std::array<std::atomic<zunDistortEngine*>, kNumChannels>, kNumBands> currentEngine{};
+    /// A band's engines of one type, both channels: a band switches by one pointer to such a pair, so
+    /// the two channels never run engines of different types (an engine's pair form relies on it).
+    struct BandEngines
+    {
+        zunDistortEngine* channel[kNumChannels];
+    };
+    /// [band][type id], set up once with the pool.
+    std::array<std::array<BandEngines, kNumEngineTypes>, kNumBands> bandEngines{};
+    std::array<std::atomic<const BandEngines*>, kNumBands> currentEngine{};
     /// Bit b set when band b runs an engine other than "Thru" (both channels always run the same type):
     /// a short run reads this one word instead of comparing six engine pointers. Stored after the
     /// pointers; a run that sees a bit before its pointers calls "Thru", which leaves the sample as it is.

@@ -73,8 +73,8 @@ TEST(ZunDistortEngine, ProcessBlockGivesTheSameSamplesAsProcessForEveryType)
 }
 
 // processPair on the same band's engines of both channels gives what process gives each, for every type
-// (a pair of the same type shares one vector step, each lane with its own engine's knobs) and for a
-// mixed pair in the middle of a switch; odd inputs now and then on either channel.
+// (the pair shares one vector step, each lane with its own engine's knobs); odd inputs now and then on
+// either channel.
 TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
 {
     std::mt19937 random(10);
@@ -104,7 +104,7 @@ TEST(ZunDistortEngine, ProcessPairGivesTheSameSamplesAsProcessOnEachChannel)
             ASSERT_EQ(std::bit_cast<uint32_t>(want), std::bit_cast<uint32_t>(got)) << type << " " << i;
     };
     for (int leftType = 0; leftType < kNumEngineTypes; ++leftType)
-        for (int rightType : {leftType, (leftType + 5) % kNumEngineTypes})
+        for (int rightType : {leftType})
         {
             auto left = zunMakeEngine(leftType), right = zunMakeEngine(rightType);
             auto leftAlone = zunMakeEngine(leftType), rightAlone = zunMakeEngine(rightType);

@@ -93,7 +93,7 @@ private:
 
     static zunDistortEngine* engine(zunSignalPath& path, int band, int ch)
     {
-        return path.currentEngine[band][ch].load();
+        return path.currentEngine[band].load()->channel[ch];
     }
 
     static float multiPath(zunSignalPath& path, int ch, float input)
