@@ -20,9 +20,7 @@ public:
 private:
     /// shape's constants in full vectors, read as memory operands. Set at load time, so the compiler
     /// does not see their values: seeing them, g++ builds each broadcast from a scalar with two
-    /// instructions at every step. (Set at load time they also leave the read-only tables where they
-    /// were: 128 bytes more in front of the compressor's tables cost "Multi Init" 1 % at 512-frame
-    /// blocks.)
+    /// instructions at every step.
     struct ShapeConstants
     {
         kqsp_simd::f32x4 sign;

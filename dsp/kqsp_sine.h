@@ -67,10 +67,9 @@ extern const Constants kConstants;
 /// sin(t) within a few double ulps where doubtfulLanes clears it, t = x factor formed here as the caller
 /// would form it; k is the multiple of pi/2 taken off.
 ///
-/// Latency: the quadrant comes from x (factor 2/pi), a product beside t rather than after it; the
-/// reduction's tail is one subtraction of (k c2 + k c3); the polynomial is evaluated by Estrin's scheme,
-/// three multiplications deep instead of Horner's six multiply-adds. From x: k after 9 cycles (mul, add,
-/// sub), r after 18, y after 40 where the Horner form took 63 and a select.
+/// Written for a short dependency chain: the quadrant comes from x (factor 2/pi), a product beside t
+/// rather than after it; the reduction's tail is one subtraction of (k c2 + k c3); the polynomial is
+/// evaluated by Estrin's scheme, three multiplications deep instead of Horner's six multiply-adds.
 ///
 /// Error, in units of u = 2^-53 relative to |y|: r carries at most 1.2 u (its last rounding, and the
 /// tail's rounding where |y| >= |k| 2^-30; in the cosine quadrants an error in r moves y by at most

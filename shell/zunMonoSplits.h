@@ -3,8 +3,8 @@
 // (kqsp_biquad_lanes::cascade): one vector step per split and sample, where the stereo layout takes two
 // half-used ones. The second stages run two samples behind the first, on the first stage's outputs of
 // two steps back: fed from the step just before, the hand-over between the stages would be part of the
-// loop-carried chain (about 16 cycles per step), while two steps back it overlaps the next step and
-// only each section's own recursion (about 9) is left. The high split, fed by the low split's upper
+// loop-carried chain, while two steps back it overlaps the next step and only each section's own
+// recursion is left. The high split, fed by the low split's upper
 // output, runs two more samples behind, so each step yields the bands of the sample kLag steps back.
 // A run therefore takes two more steps per split (first-stage-only steps at its start, second-stage-only
 // ones at its end), which start and finish add, leaving every section exactly where the sample-by-sample

@@ -704,8 +704,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     std::max(peak, std::fabs(kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(pair, pair))));
             };
             // "Series": the three engines' inputs (lanes 0 and 1) raise their peaks in one step at the
-            // end of the chain, three lanes at a time, where a step after each engine took seven
-            // instructions per band. (In "Multi" the same step measured dearer at 1-frame blocks.)
+            // end of the chain, three lanes at a time, as std::max(peak, |x|) left then right.
             const auto raisePeaks = [this](kqsp_simd::f32x4 low, kqsp_simd::f32x4 mid, kqsp_simd::f32x4 high)
                 __attribute__((always_inline))
             {
@@ -726,8 +725,9 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             const kqsp_simd::f32x4 midBand = lowPathLanes(upperSplit);
             const kqsp_simd::f32x4 highBand = highPathLanes(upperSplit);
             // With engines, the compressor's gain of the released envelope is formed ahead, beside the
-            // engines' chain (kqsp_compressor_ahead).
-            if (active != 0) compressorAhead.prepare(compressor);
+            // engines' chain (kqsp_compressor_ahead): its exponent before the engines, its power after
+            // them, so that neither waits in the processor's queues in front of the engines' work.
+            if (active != 0) compressorAhead.prepareExponent(compressor);
             if constexpr (series)
             {
                 // Recombined mid, low, high, then the three engines one after the other on the pair.
@@ -739,6 +739,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 const kqsp_simd::f32x4 lowInput = runPair(kBandMid, midInput);
                 raisePeaks(lowInput, midInput, highInput);
                 x = kqsp_simd::lowToDouble(runPair(kBandLow, lowInput));
+                if (active != 0) compressorAhead.prepareGain();
             }
             else
             {
@@ -752,6 +753,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     runPair(kBandLow, kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain)));
                 const kqsp_simd::f32x4 high =
                     runPair(kBandHigh, kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
+                if (active != 0) compressorAhead.prepareGain();
                 x = kqsp_simd::lowToDouble(kqsp_simd::add(kqsp_simd::add(mid, low), high));
             }
         }
@@ -893,8 +895,7 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
 // ladder's feedback is one long chain of dependent double operations per sample, and the processor only
 // overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
 // the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
-// that none of its other steps wait for. (Ladder and splits on the same sample in one pass measured no
-// faster than the stages one after the other.)
+// that none of its other steps wait for.
 template <bool series>
 void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
 {

@@ -116,14 +116,14 @@ private:
                                             float* outRight, int frames) noexcept;
     /// Every other call: runs between control ticks, each long or short. A call of its own, so that a
     /// short call between two ticks does not pay its set-up. This, processStereoSpan and
-    /// filterAndCompress start on a cache line: they follow the short form in the unit, and a change in
-    /// its size otherwise moved their code across line boundaries and their 512-frame cost by 1-3 %.
+    /// filterAndCompress start on a cache line, so that a change in the size of the code before them in
+    /// the unit does not move their loops across line boundaries.
     template <bool series, bool stereo>
     [[gnu::noinline, gnu::aligned(64)]] void processRunsAndTicks(const float* inLeft, const float* inRight,
                                                                  float* outLeft, float* outRight,
                                                                  int frames) noexcept;
     /// A run of at least kShortRun samples between two control ticks, inlined into processRunsAndTicks
-    /// in mono; in stereo a call of its own, processStereoSpan (each measured the faster way).
+    /// in mono; in stereo a call of its own, processStereoSpan.
     template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSpan(const float* inLeft, const float* inRight, float* outLeft,
                                                    float* outRight, int count) noexcept;
