@@ -7,8 +7,10 @@ packages=(
   clang libclang-rt-14-dev          # libFuzzer and the sanitizer runtimes
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libcairo2-dev libx11-dev
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra   # the skin generator's lettering
   libsndfile1-dev
   valgrind xvfb
+  libxres-dev libxtst-dev             # the editor's window tests: client count, synthetic input
   g++-aarch64-linux-gnu qemu-user googletest   # the aarch64 cross-build and its tests under emulation
 )
 

@@ -1,5 +1,6 @@
 #include "shell/Ferrovox.h"
 
+#include "editor/zunEditor.h"
 #include "params/kq_copyText.h"
 #include "params/zunFactoryPrograms.h"
 
@@ -39,9 +40,41 @@ Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 
             programs[p].storeValue(i, zunFactoryPrograms[p].values[i]);
     }
     setProgram(0);
+    zunEditorHost& editorHost = *this;
+    auto ownEditor = std::make_unique<zunEditor>(this, editorHost);
+    midi.setHighlight(ownEditor.get());
+    setEditor(std::move(ownEditor));
 }
 
-Ferrovox::~Ferrovox() = default;
+Ferrovox::~Ferrovox()
+{
+    // The editor reaches into the instance while it closes: it goes before the members it uses.
+    midi.setHighlight(nullptr);
+    setEditor(nullptr);
+}
+
+void Ferrovox::editorLearnToggle(int32_t index) noexcept
+{
+    // The learn toggle may allocate the map's first entry; an editor click has no way to report failure.
+    try
+    {
+        learnToggle(index);
+    }
+    catch (...)
+    {
+    }
+}
+
+zunBandLevels Ferrovox::editorBandLevels() const noexcept
+{
+    const zunMeterLevels levels = getMeterLevels();
+    return {levels.low, levels.mid, levels.high};
+}
+
+int Ferrovox::editorEngineType(int32_t typeIndex) const noexcept
+{
+    return static_cast<int>(parameters.getReal(typeIndex));
+}
 
 void Ferrovox::suspend() noexcept
 {
@@ -58,8 +91,7 @@ void Ferrovox::resume() noexcept
 
 void Ferrovox::setSampleRate(float rateHz) noexcept
 {
-    if (!(rateHz > 0.0f) || !std::isfinite(rateHz))
-        return;
+    if (!(rateHz > 0.0f) || !std::isfinite(rateHz)) return;
     AudioEffectX::setSampleRate(rateHz);
     signalPath.setSampleRate(rateHz);
 }

@@ -5,6 +5,7 @@
 // with a host callback that answers the version request and call the members directly.
 // Threads as in AudioEffect: processReplacing on the audio thread, setParameter on any thread.
 
+#include "editor/zunEditorHost.h"
 #include "params/zunMidiAssignments.h"
 #include "params/zunParameterManager.h"
 #include "shell/AudioEffectX.h"
@@ -13,7 +14,7 @@
 
 #include <array>
 
-class Ferrovox final : public AudioEffectX
+class Ferrovox final : public AudioEffectX, private zunEditorHost
 {
 public:
     static constexpr int kNumPrograms = 64;
@@ -30,7 +31,8 @@ public:
     void suspend() noexcept override;
     /// Reads the channel counts from the host's pin state and asks for MIDI events.
     void resume() noexcept override;
-    /// A finite, positive rate in Hz reaches every block and the process-wide rate record; others are ignored.
+    /// A finite, positive rate in Hz reaches every block and the process-wide rate record; others are
+    /// ignored.
     void setSampleRate(float rateHz) noexcept override;
     /// The audio frame: stereo or mono by the channel counts of the last resume. The buffers of both
     /// declared channels must exist and sampleFrames may be anything (the host entry checks). Audio thread.
@@ -81,6 +83,13 @@ public:
     int32_t getOutputChannels() const noexcept { return outputChannels; }
 
 private:
+    // zunEditorHost: what the editor asks of the instance on the GUI thread.
+    void editorBeginEdit(int32_t index) noexcept override { beginEdit(index); }
+    void editorEndEdit(int32_t index) noexcept override { endEdit(index); }
+    void editorLearnToggle(int32_t index) noexcept override;
+    zunBandLevels editorBandLevels() const noexcept override;
+    int editorEngineType(int32_t typeIndex) const noexcept override;
+
     /// Hands parameter index 0..25, already set in the manager as x, on to the signal path.
     void routeParameter(int index, float x) noexcept;
     static bool isProgramIndex(int32_t program) noexcept { return program >= 0 && program < kNumPrograms; }

@@ -19,6 +19,7 @@ Commands:
   plot IN OUT.png              draw the waveforms and spectra of a render
   export-program N FILE.fxp    save one program as a VST program file
   export-bank FILE.fxb         save all 64 programs as a VST bank file
+  screenshot OUT.png           draw the editor into a PNG image, no display needed
 
 Options:
   -h, --help       show this help, or a command's help after its name, and exit

@@ -9,6 +9,7 @@
 #include "host/cli/InfoCommand.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/RenderCommand.h"
+#include "host/cli/ScreenshotCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
         return DemoCommand::run(arguments);
     if (command == "info")
         return InfoCommand::run(arguments);
+    if (command == "screenshot")
+        return ScreenshotCommand::run(arguments);
     if (command == "export-program" || command == "export-bank")
         return ExportCommand::run(arguments, command == "export-bank");
     return Console::usage("", "unknown command '" + command + "'");

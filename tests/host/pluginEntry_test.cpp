@@ -125,11 +125,14 @@ TEST_F(FerrovoxBinary, ReportsItsIdentity)
     EXPECT_NE(effect->processReplacing, nullptr);
 }
 
-TEST_F(FerrovoxBinary, FlagsOfferReplacingOnlyWithoutEditorChunksOrDoubles)
+TEST_F(FerrovoxBinary, FlagsOfferReplacingAndEditorWithoutChunksOrDoubles)
 {
-    // No editor window exists yet, so the editor flag stays off and the editor requests answer 0.
-    EXPECT_EQ(plugin->flags(), effFlagsCanReplacing);
-    EXPECT_FALSE(plugin->getEditorRect().has_value());
+    EXPECT_EQ(plugin->flags(), effFlagsCanReplacing | effFlagsHasEditor);
+    const std::optional<ERect> rect = plugin->getEditorRect();
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_EQ(rect->right - rect->left, 610);
+    EXPECT_EQ(rect->bottom - rect->top, 335);
+    // Without a parent window there is nothing to open; the other editor requests stay harmless.
     EXPECT_FALSE(plugin->openEditor(nullptr));
     plugin->editorIdle();
     plugin->closeEditor();

@@ -1,0 +1,6 @@
+#include "controls/CBaseObject.h"
+
+void CBaseObject::forget()
+{
+    if (--referenceCount == 0) delete this;
+}

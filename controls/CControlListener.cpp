@@ -1,0 +1,6 @@
+#include "controls/CControlListener.h"
+
+int32_t CControlListener::controlModifierClicked(CControl*, CButtonState)
+{
+    return 0;
+}

@@ -1,0 +1,18 @@
+#include "editor/zunHighlightFrame.h"
+
+#include "editor/zunEditor.h"
+
+zunHighlightFrame::zunHighlightFrame(const CRect& size, zunEditor& owner)
+    : CHighlightFrame(size), editor(owner)
+{
+}
+
+void zunHighlightFrame::beginEdit(int32_t tag)
+{
+    editor.beginEdit(tag);
+}
+
+void zunHighlightFrame::endEdit(int32_t tag)
+{
+    editor.endEdit(tag);
+}
