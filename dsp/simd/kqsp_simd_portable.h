@@ -410,36 +410,36 @@ inline i32x4 asInt(f64x2 v) noexcept
 /// {a[i0], a[i1], b[i2], b[i3]}.
 template <int i0, int i1, int i2, int i3> inline f32x4 shuffle(f32x4 a, f32x4 b) noexcept
 {
-    return __builtin_shuffle(a, b, i32x4{i0, i1, i2 + 4, i3 + 4});
+    return __builtin_shufflevector(a, b, i0, i1, i2 + 4, i3 + 4);
 }
 /// {a[i0], a[i1], a[i2], a[i3]}.
 template <int i0, int i1, int i2, int i3> inline i32x4 permute(i32x4 a) noexcept
 {
-    return __builtin_shuffle(a, i32x4{i0, i1, i2, i3});
+    return __builtin_shufflevector(a, a, i0, i1, i2, i3);
 }
 /// {b[2], b[3], a[2], a[3]}.
 inline f32x4 highToLow(f32x4 a, f32x4 b) noexcept
 {
-    return __builtin_shuffle(a, b, i32x4{6, 7, 2, 3});
+    return __builtin_shufflevector(a, b, 6, 7, 2, 3);
 }
 /// {a[0], a[1], b[0], b[1]}.
 inline f32x4 lowToHigh(f32x4 a, f32x4 b) noexcept
 {
-    return __builtin_shuffle(a, b, i32x4{0, 1, 4, 5});
+    return __builtin_shufflevector(a, b, 0, 1, 4, 5);
 }
 /// {a[0], b[0], a[1], b[1]}.
 inline f32x4 interleaveLow(f32x4 a, f32x4 b) noexcept
 {
-    return __builtin_shuffle(a, b, i32x4{0, 4, 1, 5});
+    return __builtin_shufflevector(a, b, 0, 4, 1, 5);
 }
 inline i32x4 interleaveLow(i32x4 a, i32x4 b) noexcept
 {
-    return __builtin_shuffle(a, b, i32x4{0, 4, 1, 5});
+    return __builtin_shufflevector(a, b, 0, 4, 1, 5);
 }
 /// The upper 64 bits of a, then those of b.
 inline i32x4 interleaveHigh64(i32x4 a, i32x4 b) noexcept
 {
-    return __builtin_shuffle(a, b, i32x4{2, 3, 6, 7});
+    return __builtin_shufflevector(a, b, 2, 3, 6, 7);
 }
 /// {b[0], a[1]}.
 inline f64x2 withFirst(f64x2 a, f64x2 b) noexcept
