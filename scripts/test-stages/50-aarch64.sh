@@ -9,6 +9,6 @@ cd "$(dirname "$0")/../.."
 build=build/aarch64
 bash scripts/build.sh aarch64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DFERROVOX_CORE_ONLY=ON -DFERROVOX_GTEST_SOURCE=/usr/src/googletest
-sweeps='OnEvery|StaysWithinFiveUlps'
+sweeps='^KqspLevel(Math|Runs)\.[A-Za-z]*OnEvery|^KqspSine\.PolynomialStaysWithinFiveUlps'
 [ "${FERROVOX_AARCH64_SWEEPS:-0}" = 1 ] && sweeps='^$'
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -E "$sweeps"

@@ -18,6 +18,8 @@
 #include <new>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Every allocation of the test binary is counted, so a test can prove the audio path makes none. Under
 // AddressSanitizer the sanitizer owns the allocation functions, and the count is left out.
@@ -502,11 +504,17 @@ TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBot
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference,
-                         ::testing::Values(ReferenceCase{2, 2, 512}, ReferenceCase{2, 2, 1},
-                                           ReferenceCase{2, 2, 45}, ReferenceCase{1, 2, 100},
-                                           ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 45},
-                                           ReferenceCase{1, 1, 7}));
+// Stereo, one input to stereo and mono, each in every block size.
+std::vector<ReferenceCase> referenceCases()
+{
+    std::vector<ReferenceCase> cases;
+    for (const auto& [inputs, outputs] : {std::pair{2, 2}, std::pair{1, 2}, std::pair{1, 1}})
+        for (int blockSize : {1, 7, 45, 100, 512})
+            cases.push_back({inputs, outputs, blockSize});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference, ::testing::ValuesIn(referenceCases()));
 
 // Renders the clean and the dirty signal through two instances of the same settings. The levels are
 // those over 100 ms, 300 ms after the burst's end.
