@@ -16,17 +16,6 @@ const kqsp_distort_parabolic::ShapeConstants kqsp_distort_parabolic::kShapeConst
     kqsp_simd::fill4(-0.0f), kqsp_simd::fill4(-kLinearEnd), kqsp_simd::fill4(-kParabolaEnd),
     kqsp_simd::fill4(2.0f), kqsp_simd::fill4(3.0f)};
 
-float kqsp_distort_parabolic::process(float x) noexcept
-{
-    const float a = drive * x;
-    const float b = a < 0.0f ? -a : a;
-    if (b < kLinearEnd) return 2.0f * a;
-    if (b > kParabolaEnd) return a > 0.0f ? 1.0f : -1.0f;
-    const float d = 2.0f - 3.0f * b;
-    const float y = (3.0f - d * d) / 3.0f;
-    return a > 0.0f ? y : -y;
-}
-
 void kqsp_distort_parabolic::processBlock(float* samples, int count) noexcept
 {
     const kqsp_simd::f32x4 gain = kqsp_simd::fill4(drive);

@@ -8,6 +8,8 @@
 // - the compiler's generic vector types everywhere else (kqsp_simd_portable.h), which g++ turns into
 //   NEON instructions on aarch64 and into plain scalar code where the target has no vector unit.
 // Defining FERROVOX_SIMD_PORTABLE selects the generic back end on x86-64 too, so that it is tested there.
+// kqsp_simd_scalar.h gives the same operations on a single float, for formulas written once as a
+// template over the value type.
 // All operations are pure, noexcept and safe on the audio thread.
 
 #if defined(__SSE2__) && !defined(FERROVOX_SIMD_PORTABLE)
@@ -15,3 +17,4 @@
 #else
 #include "dsp/simd/kqsp_simd_portable.h"
 #endif
+#include "dsp/simd/kqsp_simd_scalar.h"

@@ -79,11 +79,23 @@ TEST(KqspDistortParabolic, IgnoresMix)
     EXPECT_EQ(shaper.process(0.2f), 0.4f);
 }
 
-// The four-lane step (the block loops and the pair form of "Saturate") must give the bits of process in
-// every lane, a not-a-number's sign and payload included: inputs a few ulps around both knees (drive 1,
-// where a is x), a stride through every bit pattern, and the odd values, with a different drive in each
-// lane.
-TEST(KqspDistortParabolic, ShapeGivesTheBitsOfProcessInEveryLane)
+// The curve as its pieces define it, branch by branch: the independent check of the one masked form.
+float plainParabolic(float drive, float x)
+{
+    const float a = drive * x;
+    const float b = a < 0.0f ? -a : a;
+    if (b < std::bit_cast<float>(std::uint32_t{0x3eaaaa9f})) return 2.0f * a;
+    if (b > std::bit_cast<float>(std::uint32_t{0x3f2aaa9f})) return a > 0.0f ? 1.0f : -1.0f;
+    const float d = 2.0f - 3.0f * b;
+    const float y = (3.0f - d * d) / 3.0f;
+    return a > 0.0f ? y : -y;
+}
+
+// process and the four-lane step (the block loops and the pair form of "Saturate") must give the bits
+// of the plain curve in every lane, a not-a-number's sign and payload included: inputs a few ulps around
+// both knees (drive 1, where a is x), a stride through every bit pattern, and the odd values, with a
+// different drive in each lane.
+TEST(KqspDistortParabolic, ProcessAndShapeGiveTheBitsOfThePlainCurveInEveryLane)
 {
     const std::vector<float> inputs =
         kqspShaperInputs({std::bit_cast<float>(std::uint32_t{0x3eaaaa9f}),
@@ -102,9 +114,13 @@ TEST(KqspDistortParabolic, ShapeGivesTheBitsOfProcessInEveryLane)
             x[lane] = inputs[(i + static_cast<size_t>(lane) * 977) % inputs.size()];
         kqsp_simd::store4(y, kqsp_distort_parabolic::shape(kqsp_simd::load4(x), gain));
         for (int lane = 0; lane < 4; ++lane)
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]),
-                      std::bit_cast<std::uint32_t>(shapers[lane].process(x[lane])))
+        {
+            const std::uint32_t plain = std::bit_cast<std::uint32_t>(plainParabolic(drives[lane], x[lane]));
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]), plain)
                 << "lane " << lane << " x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(shapers[lane].process(x[lane])), plain)
+                << "x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
+        }
     }
 }
 } // namespace
