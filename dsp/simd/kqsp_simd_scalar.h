@@ -68,6 +68,10 @@ inline float less(float a, float b) noexcept
 {
     return detail::maskOf(a < b);
 }
+inline float equal(float a, float b) noexcept
+{
+    return detail::maskOf(a == b);
+}
 
 /// A constant kept in the four lanes of c, as a value of type V: c itself, or its lane 0.
 template <typename V, typename Lanes> inline V constantAs(Lanes c) noexcept

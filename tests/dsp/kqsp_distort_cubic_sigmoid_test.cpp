@@ -65,11 +65,31 @@ TEST(KqspDistortCubicSigmoid, MixZeroPassesTheInputBitForBit)
         EXPECT_EQ(std::bit_cast<std::uint32_t>(shaper.process(x)), std::bit_cast<std::uint32_t>(x)) << x;
 }
 
-// The four-lane step (the block loops and the pair form of "Distort") must give the bits of process in
-// every lane: inputs a few ulps around the three breakpoints (drive 1, where a is x), a stride through
-// every bit pattern and the odd values, with a different drive and wet share in each lane (wet shares
-// 0 and 1 among them). Which not-a-number comes out depends on the compiler's operand order.
-TEST(KqspDistortCubicSigmoid, ShapeGivesTheBitsOfProcessInEveryLane)
+// The curve as its pieces define it, branch by branch: the independent check of the one masked form.
+float plainCubicSigmoid(float drive, float mix, float x)
+{
+    const float a = drive * x;
+    if (a == 0.0f) return 0.0f;
+    const float b = a < 0.0f ? -a : a;
+    float s;
+    if (b < 0.39685f)
+        s = 9.0f * (b * b * b);
+    else if (b > 0.7631f)
+        s = 1.0f;
+    else
+    {
+        const float d = b - 0.7937f;
+        s = 9.0f * (d * d * d) + 1.0f;
+    }
+    const float wet = a > 0.0f ? s : -s;
+    return mix * wet + (1.0f - mix) * x;
+}
+
+// process and the four-lane step (the block loops and the pair form of "Distort") must give the bits of
+// the plain curve in every lane: inputs a few ulps around the three breakpoints (drive 1, where a is x),
+// a stride through every bit pattern and the odd values, with a different drive and wet share in each
+// lane (wet shares 0 and 1 among them). Which not-a-number comes out depends on the operand order.
+TEST(KqspDistortCubicSigmoid, ProcessAndShapeGiveTheBitsOfThePlainCurveInEveryLane)
 {
     const std::vector<float> inputs = kqspShaperInputs({0.39685f, 0.7631f, 0.7937f});
 
@@ -92,13 +112,18 @@ TEST(KqspDistortCubicSigmoid, ShapeGivesTheBitsOfProcessInEveryLane)
         kqsp_simd::store4(y, kqsp_distort_cubic_sigmoid::shape(kqsp_simd::load4(x), gain, wet));
         for (int lane = 0; lane < 4; ++lane)
         {
-            const float expected = shapers[lane].process(x[lane]);
+            const float expected = plainCubicSigmoid(drives[lane], wetShares[lane], x[lane]);
+            const float processed = shapers[lane].process(x[lane]);
             if (std::isnan(expected))
+            {
                 ASSERT_TRUE(std::isnan(y[lane])) << "lane " << lane << " x " << x[lane];
-            else
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]), std::bit_cast<std::uint32_t>(expected))
-                    << "lane " << lane << " x " << x[lane] << " bits "
-                    << std::bit_cast<std::uint32_t>(x[lane]);
+                ASSERT_TRUE(std::isnan(processed)) << "x " << x[lane];
+                continue;
+            }
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(y[lane]), std::bit_cast<std::uint32_t>(expected))
+                << "lane " << lane << " x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(processed), std::bit_cast<std::uint32_t>(expected))
+                << "x " << x[lane] << " bits " << std::bit_cast<std::uint32_t>(x[lane]);
         }
     }
 }
