@@ -1,6 +1,6 @@
 // The editor's cost per idle call, as the host pays it on its GUI thread: with nothing changed, and
-// with all three meters moving (a new bar height on every call), drawn off-screen and, under a private
-// Xvfb, through the window (event pump, drawing, copy to the server and flush).
+// with all three meters moving (a new bar height on every call), at zoom 1 and 2, drawn off-screen and,
+// under a private Xvfb, through the window (event pump, drawing, copy to the server and flush).
 
 #include "editor/zunEditor.h"
 #include "host/x11/X11HostDisplay.h"
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -44,12 +45,19 @@ private:
     int phase = 0;
 };
 
+std::string label(bool moving, int zoom)
+{
+    return std::string(moving ? "meters moving" : "nothing changed") + ", zoom " + std::to_string(zoom);
+}
+
 void BM_EditorIdleOffscreen(benchmark::State& state)
 {
     const bool moving = state.range(0) != 0;
+    const int zoom = static_cast<int>(state.range(1));
     Ferrovox plugin(versionOnlyHost);
     MovingLevels levels;
     zunEditor editor(&plugin, levels);
+    editor.setHostScaleFactor(static_cast<float>(zoom));
     editor.openOffscreen();
     editor.renderOffscreen();
     editor.renderOffscreen();
@@ -58,13 +66,14 @@ void BM_EditorIdleOffscreen(benchmark::State& state)
         levels.step(moving);
         benchmark::DoNotOptimize(editor.renderOffscreen());
     }
-    state.SetLabel(moving ? "meters moving" : "nothing changed");
+    state.SetLabel(label(moving, zoom));
 }
-BENCHMARK(BM_EditorIdleOffscreen)->Arg(0)->Arg(1);
+BENCHMARK(BM_EditorIdleOffscreen)->ArgsProduct({{0, 1}, {1, 2}});
 
 void BM_EditorIdleWindow(benchmark::State& state)
 {
-    static XvfbServer server;
+    // Room for the window at zoom 2.
+    static XvfbServer server(1280, 1024);
     if (!server.isRunning())
     {
         state.SkipWithError("Xvfb did not start");
@@ -72,11 +81,13 @@ void BM_EditorIdleWindow(benchmark::State& state)
     }
     setenv("DISPLAY", server.name().c_str(), 1);
     X11HostDisplay host(server.name());
-    const unsigned long parent = host.createParentWindow(zunEditor::kWidth, zunEditor::kHeight);
     const bool moving = state.range(0) != 0;
+    const int zoom = static_cast<int>(state.range(1));
+    const unsigned long parent = host.createParentWindow(zoom * zunEditor::kWidth, zoom * zunEditor::kHeight);
     Ferrovox plugin(versionOnlyHost);
     MovingLevels levels;
     zunEditor editor(&plugin, levels);
+    editor.setHostScaleFactor(static_cast<float>(zoom));
     if (!editor.open(reinterpret_cast<void*>(static_cast<intptr_t>(parent))))
     {
         state.SkipWithError("the editor did not open");
@@ -91,7 +102,7 @@ void BM_EditorIdleWindow(benchmark::State& state)
     }
     editor.close();
     host.destroyWindow(parent);
-    state.SetLabel(moving ? "meters moving" : "nothing changed");
+    state.SetLabel(label(moving, zoom));
 }
-BENCHMARK(BM_EditorIdleWindow)->Arg(0)->Arg(1);
+BENCHMARK(BM_EditorIdleWindow)->ArgsProduct({{0, 1}, {1, 2}});
 } // namespace

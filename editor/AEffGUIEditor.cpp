@@ -22,6 +22,50 @@ bool AEffGUIEditor::getRect(ERect** rectOut) noexcept
     return true;
 }
 
+void AEffGUIEditor::setScale(int newScale) noexcept
+{
+    if (newScale < 1) return;
+    if (frame)
+        pendingScale = newScale == scale ? 0 : newScale;
+    else
+        resize(newScale);
+}
+
+bool AEffGUIEditor::resize(int newScale) noexcept
+{
+    if (newScale == scale) return true;
+    try
+    {
+        pixels = CPixelImage(logicalWidth * newScale, logicalHeight * newScale);
+    }
+    catch (...)
+    {
+        return false;
+    }
+    scale = newScale;
+    rect.bottom = static_cast<int16_t>(logicalHeight * scale);
+    rect.right = static_cast<int16_t>(logicalWidth * scale);
+    return true;
+}
+
+bool AEffGUIEditor::applyPendingScale() noexcept
+{
+    const int newScale = pendingScale;
+    pendingScale = 0;
+    if (newScale == 0 || newScale == scale || !frame) return false;
+    const bool withWindow = window->isOpen();
+    void* parent = systemWindow;
+    close();
+    if (!resize(newScale)) return false;
+    sizeChanged(rect.right, rect.bottom);
+    // A window that cannot be opened again leaves the editor closed, as a failed open does.
+    if (withWindow)
+        open(parent);
+    else
+        openOffscreen();
+    return true;
+}
+
 bool AEffGUIEditor::open(void* parentWindow) noexcept
 {
     close();
@@ -83,6 +127,10 @@ void AEffGUIEditor::close() noexcept
     context.reset();
     window->close();
     systemWindow = nullptr;
+    // Without a frame a waiting scale change has nothing left to rebuild.
+    const int waiting = pendingScale;
+    pendingScale = 0;
+    if (waiting) resize(waiting);
 }
 
 void AEffGUIEditor::idle() noexcept
@@ -100,10 +148,12 @@ void AEffGUIEditor::idle() noexcept
     }
     presentAreas.clear();
     inIdle = false;
+    applyPendingScale();
 }
 
 int AEffGUIEditor::renderOffscreen() noexcept
 {
+    applyPendingScale();
     if (!frame) return 0;
     beforeRedraw();
     redraw();

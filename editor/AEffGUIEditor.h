@@ -21,8 +21,15 @@ public:
     AEffGUIEditor(AudioEffect* effect, int logicalWidth, int logicalHeight, int scale = 1);
     ~AEffGUIEditor() override;
 
-    /// The editor's size in device pixels, before and after open.
+    /// The editor's size in device pixels (logical size times scale), before and after open.
     bool getRect(ERect** rect) noexcept override;
+    /// Device pixels per logical pixel, 1 or more.
+    int getScale() const noexcept { return scale; }
+    /// Draws the editor at newScale (1 or more) from now on. While the frame exists the change waits for
+    /// the next idle or off-screen render, which closes the window, tells the host the new size through
+    /// sizeChanged and opens window and frame again at the new size; otherwise it is made at once.
+    /// Safe from the frame's own mouse handling. GUI thread.
+    void setScale(int newScale) noexcept;
     /// Opens the window in the host's parent window and builds the frame; false, with nothing open,
     /// when the parent is null or invalid, there is no display or the frame cannot be built.
     bool open(void* parentWindow) noexcept override;
@@ -50,9 +57,20 @@ protected:
     virtual void beforeRedraw() noexcept {}
     /// After the redraw of an idle call (the meters, drawn on the following idle). GUI thread.
     virtual void afterRedraw() noexcept {}
+    /// The size in device pixels changed while the editor was open; the window is closed and is opened
+    /// again at the new size after this returns (so the host can grow its parent window first).
+    virtual void sizeChanged(int widthPixels, int heightPixels) noexcept
+    {
+        (void)widthPixels;
+        (void)heightPixels;
+    }
 
 private:
     bool buildFrame() noexcept;
+    /// Makes a scale change that setScale left for later; true when there was one.
+    bool applyPendingScale() noexcept;
+    /// The size and image of newScale; false, with the old scale kept, when the image cannot be made.
+    bool resize(int newScale) noexcept;
     /// Draws the frame's dirty areas into the image and lists them for present.
     void redraw() noexcept;
 
@@ -66,6 +84,8 @@ private:
     int logicalWidth;
     int logicalHeight;
     int scale;
+    /// The scale asked for while the frame existed, 0 when none is waiting.
+    int pendingScale = 0;
     ERect rect;
     std::unique_ptr<zunWindow> window;
     CPixelImage pixels;

@@ -10,6 +10,7 @@
 #include "controls/CSelectorSwitch.h"
 #include "controls/CSplashScreen.h"
 #include "editor/zunHighlightFrame.h"
+#include "editor/zunZoomSetting.h"
 #include "engines/zunEngineTable.h"
 #include "shell/AudioEffect.h"
 
@@ -29,8 +30,8 @@ int meterSlot(int32_t meterTag)
 } // namespace
 
 zunEditor::zunEditor(AudioEffect* effect, zunEditorHost& editorHost)
-    : AEffGUIEditor(effect, kWidth, kHeight), host(editorHost),
-      background(new CBitmap(layout::kBackgroundId)), font(new CLettronaResource())
+    : AEffGUIEditor(effect, kWidth, kHeight, zunZoomSetting::load()), host(editorHost),
+      background(new CBitmap(layout::kBackgroundId)), font(new CLettronaResource()), userZoom(getScale())
 {
 }
 
@@ -255,4 +256,48 @@ void zunEditor::beginEdit(int32_t tag) noexcept
 void zunEditor::endEdit(int32_t tag) noexcept
 {
     if (isParameterIndex(tag)) host.editorEndEdit(tag);
+}
+
+int zunEditor::getZoom() const noexcept
+{
+    return zunZoom::effective(hostZoom, userZoom);
+}
+
+bool zunEditor::setHostScaleFactor(float factor) noexcept
+{
+    const int zoom = zunZoom::fromScaleFactor(factor);
+    if (zoom == zunZoom::kNone) return false;
+    hostZoom = zoom;
+    setScale(getZoom());
+    return true;
+}
+
+void zunEditor::zoomChosen(int zoom) noexcept
+{
+    userZoom = zoom;
+    zunZoomSetting::save(zoom);
+    setScale(getZoom());
+}
+
+bool zunEditor::openZoomMenu(CPoint where, CButtonState buttons) noexcept
+{
+    CHighlightFrame* frame = highlightFrame();
+    if (!frame || (buttons & kRButton) == 0 || !layout::kSplashTrigger.pointInside(where)) return false;
+    try
+    {
+        auto* menu =
+            new zunZoomMenu(where, frame->getViewSize(), font, getZoom(), hostZoom == zunZoom::kNone, *this);
+        frame->setModalView(menu);
+        menu->forget();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+void zunEditor::sizeChanged(int widthPixels, int heightPixels) noexcept
+{
+    host.editorSizeWindow(widthPixels, heightPixels);
 }

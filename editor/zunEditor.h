@@ -1,13 +1,15 @@
 #pragma once
-// Ferrovox's editor: the 610 x 335 window of knobs, buttons, engine selectors, knob labels and band
-// meters, the listener of all its controls, and the MIDI learn highlight. open, close, idle and the
-// mouse run on the host's GUI thread. setParameter and the highlight request may come from any thread
-// (automation, program changes, MIDI learn): they only store atomics, which the next idle applies.
+// Ferrovox's editor: the 610 x 335 window (twice that at zoom 2) of knobs, buttons, engine selectors,
+// knob labels and band meters, the listener of all its controls, and the MIDI learn highlight. open, close,
+// idle and the mouse run on the host's GUI thread. setParameter and the highlight request may come from any
+// thread (automation, program changes, MIDI learn): they only store atomics, which the next idle applies.
 
 #include "controls/CControlListener.h"
 #include "editor/AEffGUIEditor.h"
 #include "editor/zunEditorHost.h"
 #include "editor/zunEditorLayout.h"
+#include "editor/zunZoom.h"
+#include "editor/zunZoomMenu.h"
 #include "params/zunLearnHighlight.h"
 #include "params/zunParameterIds.h"
 
@@ -21,7 +23,10 @@ class CKQTextDisplay;
 class CKQVMeter;
 class CLettronaResource;
 
-class zunEditor final : public AEffGUIEditor, public CControlListener, public zunLearnHighlight
+class zunEditor final : public AEffGUIEditor,
+                        public CControlListener,
+                        public zunLearnHighlight,
+                        private zunZoomMenu::Listener
 {
 public:
     static constexpr int kWidth = 610;
@@ -50,11 +55,24 @@ public:
     /// The meter curve: raises small levels, keeps 0 at 0 and 1 at 1; levels above 1 count as 1.
     static float meterCurve(float level) noexcept;
 
+    /// The zoom in effect, 1 or 2: the host's when it set one, else the user's saved choice, else 1.
+    int getZoom() const noexcept;
+    /// The host's scale factor (effVendorSpecific), rounded to zoom 1 or 2; it rules over the user's
+    /// choice from now on. False, changing nothing, for a factor that is not a positive number. An open
+    /// editor takes the new size at its next idle. GUI thread.
+    bool setHostScaleFactor(float factor) noexcept;
+    /// From the frame: a right press in the logo area opens the zoom menu there; true when it did.
+    bool openZoomMenu(CPoint where, CButtonState buttons) noexcept;
+
 private:
     CFrame* createFrame() noexcept override;
     void frameClosing() noexcept override;
     void beforeRedraw() noexcept override;
     void afterRedraw() noexcept override;
+    void sizeChanged(int widthPixels, int heightPixels) noexcept override;
+    /// The user's choice from the zoom menu: saved for every instance, and in effect unless the host
+    /// sets the zoom.
+    void zoomChosen(int zoom) noexcept override;
 
     void addViews(CHighlightFrame& frame);
     /// Labels, knob activity and label alpha of one band, from its engine type parameter.
@@ -67,6 +85,10 @@ private:
     zunEditorHost& host;
     CBitmap* background;
     CLettronaResource* font;
+    /// Zoom 1 or 2 as the user chose it (the settings file), and as the host set it (zunZoom::kNone
+    /// until it does).
+    int userZoom;
+    int hostZoom = zunZoom::kNone;
 
     // Views of the open frame (owned by it); null while closed.
     std::array<CKQTextDisplay*, zunEditorLayout::kNumLabels> labels{};

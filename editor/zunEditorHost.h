@@ -23,6 +23,14 @@ public:
     virtual zunBandLevels editorBandLevels() const noexcept = 0;
     /// The engine type id 0..7 of the band whose type parameter is typeIndex (12, 16 or 20).
     virtual int editorEngineType(int32_t typeIndex) const noexcept = 0;
+    /// The open editor's window is now widthPixels x heightPixels (audioMasterSizeWindow); true when the
+    /// host resized its window. A host that cannot resize ignores it.
+    virtual bool editorSizeWindow(int32_t widthPixels, int32_t heightPixels) noexcept
+    {
+        (void)widthPixels;
+        (void)heightPixels;
+        return false;
+    }
 
 protected:
     ~zunEditorHost() = default;

@@ -21,3 +21,9 @@ void zunHighlightFrame::endEdit(int32_t tag)
 {
     editor.endEdit(tag);
 }
+
+CMouseResult zunHighlightFrame::onMouseDown(CPoint where, CButtonState buttons)
+{
+    if (!getModalView() && editor.openZoomMenu(where, buttons)) return CMouseResult::handledWithoutCapture;
+    return CHighlightFrame::onMouseDown(where, buttons);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The editor's frame: the highlight frame of its controls, passing the start and end of every user
-// gesture on them to the editor, which tells the host. GUI thread only.
+// gesture on them to the editor, which tells the host, and the zoom menu's right press. GUI thread only.
 
 #include "controls/CHighlightFrame.h"
 
@@ -17,6 +17,8 @@ public:
 
     void beginEdit(int32_t tag) override;
     void endEdit(int32_t tag) override;
+    /// A right press in the logo area opens the editor's zoom menu; every other press as the frame does.
+    CMouseResult onMouseDown(CPoint where, CButtonState buttons) override;
 
 private:
     zunEditor& editor;

@@ -120,6 +120,13 @@ std::string HostedPlugin::getParameterDisplay(int32_t index)
     return textRequest(effGetParamDisplay, index);
 }
 
+bool HostedPlugin::string2parameter(int32_t index, const std::string& text)
+{
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    return dispatch(effString2Parameter, index, 0, buffer.data()) != 0;
+}
+
 std::string HostedPlugin::getEffectName()
 {
     return textRequest(effGetEffectName, 0);

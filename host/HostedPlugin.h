@@ -88,6 +88,8 @@ public:
     std::string getParameterName(int32_t index);
     std::string getParameterLabel(int32_t index);
     std::string getParameterDisplay(int32_t index);
+    /// effString2Parameter: the effect reads the typed text and sets the parameter; true when it did.
+    bool string2parameter(int32_t index, const std::string& text);
     std::string getEffectName();
     std::string getVendorString();
     std::string getProductString();

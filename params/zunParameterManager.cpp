@@ -3,6 +3,7 @@
 #include "engines/zunEngineTable.h"
 #include "params/kq_copyText.h"
 #include "params/zunParameterIds.h"
+#include "params/zunValueText.h"
 
 #include <cstdio>
 
@@ -59,6 +60,17 @@ constexpr float kFilterWarpOffset = 0.37247932f;
 // Knobs, resonance and compressor amount show their normalised value with two decimals.
 constexpr int kKnobTextLength = 16;
 
+constexpr int kNumSwitchNames = 2;
+constexpr const char* kSwitchNames[kNumSwitchNames] = {"Off", "On"};
+
+constexpr float kPercent = 100.0f;
+constexpr int kUnitTextLength = 16;
+
+bool isEngineType(int index) noexcept
+{
+    return index == kParamHiType || index == kParamMidType || index == kParamLoType;
+}
+
 bool showsNormalisedValue(int index) noexcept
 {
     switch (index)
@@ -103,7 +115,7 @@ void zunParameterManager::getDisplay(int index, char* buffer, int length) const 
         kq_copyText(buffer, kModeNames[mode], length);
         return;
     }
-    if (index == kParamHiType || index == kParamMidType || index == kParamLoType)
+    if (isEngineType(index))
     {
         const float steps = kNumEngineTypes - 1;
         const int type = truncateToRange(getNormalised(index) * steps + 0.5f, 0, kNumEngineTypes - 1);
@@ -118,4 +130,61 @@ void zunParameterManager::getDisplay(int index, char* buffer, int length) const 
         return;
     }
     kq_paramManager::getDisplay(index, buffer, length);
+}
+
+bool zunParameterManager::textToValue(int index, const char* text, float& value) const noexcept
+{
+    if (index < 0 || index >= getParameterCount()) return false;
+    int named = -1;
+    bool recognised = false;
+    if (index == kParamMode)
+        named = zunValueText::findName(text, kModeNames, kNumModes);
+    else if (getCurveType(index) == curveSwitch)
+        named = zunValueText::findName(text, kSwitchNames, kNumSwitchNames);
+    else if (isEngineType(index))
+    {
+        const char* names[kNumEngineTypes];
+        for (int type = 0; type < kNumEngineTypes; ++type)
+            names[type] = zunEngineType(type).name;
+        named = zunValueText::findName(text, names, kNumEngineTypes);
+    }
+    if (named >= 0)
+    {
+        value = static_cast<float>(named);
+        recognised = true;
+    }
+    else if (getCurveType(index) != curveSwitch)
+    {
+        char unit[kUnitTextLength] = {};
+        getLabel(index, unit, kUnitTextLength - 1);
+        recognised = zunValueText::scanNumber(text, unit, value);
+    }
+    const float lowest = getMinimum(index), highest = getMaximum(index);
+    if (highest < value)
+        value = highest;
+    else if (lowest > value)
+        value = lowest;
+    return recognised;
+}
+
+bool zunParameterManager::textToNormalised(int index, const char* text, float& normalised) const noexcept
+{
+    if (index < 0 || index >= getParameterCount()) return false;
+    float number = 0.0f;
+    bool givenNormalised = zunValueText::scanMarkedNumber(text, "n:", true, number);
+    if (!givenNormalised && zunValueText::scanMarkedNumber(text, "%", false, number))
+    {
+        number /= kPercent;
+        givenNormalised = true;
+    }
+    if (givenNormalised)
+    {
+        if (!(number >= 0.0f && number <= 1.0f)) return false;
+        normalised = number;
+        return true;
+    }
+    float real = getReal(index);
+    if (!textToValue(index, text, real)) return false;
+    normalised = realToNormalised(index, real);
+    return true;
 }

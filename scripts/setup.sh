@@ -9,7 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libcairo2-dev libx11-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra   # the skin generator's lettering
   libsndfile1-dev
-  valgrind xvfb
+  valgrind xvfb time                # time: peak memory of the tool in its tests
   libxres-dev libxtst-dev             # the editor's window tests: client count, synthetic input
 )
 

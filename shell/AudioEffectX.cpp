@@ -14,6 +14,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     {
     case effProcessEvents:
         return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
+    case effString2Parameter:
+        return isParameterInRange(index) && string2parameter(index, text) ? 1 : 0;
     case effGetProgramNameIndexed:
         return text && getProgramNameIndexed(static_cast<int32_t>(value), index, text) ? 1 : 0;
     case effGetEffectName:
@@ -35,6 +37,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case effCanBeAutomated:
         // Every parameter can be automated; hosts offer no automation for one answered 0.
         return isParameterInRange(index) ? 1 : 0;
+    case effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     default:
         return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
@@ -68,4 +72,9 @@ bool AudioEffectX::beginEdit(int32_t index) noexcept
 bool AudioEffectX::endEdit(int32_t index) noexcept
 {
     return callHost(audioMasterEndEdit, index) != 0;
+}
+
+bool AudioEffectX::sizeWindow(int32_t width, int32_t height) noexcept
+{
+    return callHost(audioMasterSizeWindow, width, height) != 0;
 }

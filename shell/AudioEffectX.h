@@ -25,6 +25,14 @@ public:
         (void)events;
         return 0;
     }
+    /// Sets parameter index from a text the user typed; false leaves the value unchanged. A null text
+    /// asks whether the effect reads texts at all. Main thread.
+    virtual bool string2parameter(int32_t index, char* text) noexcept
+    {
+        (void)index;
+        (void)text;
+        return false;
+    }
     /// Name of program index into a host buffer of kVstMaxProgNameLen bytes; false leaves it untouched.
     virtual bool getProgramNameIndexed(int32_t category, int32_t index, char* text) noexcept
     {
@@ -63,6 +71,16 @@ public:
     /// Samples of output after the input stops; 0: the default tail.
     virtual int32_t getGetTailSize() noexcept { return 0; }
 
+    /// A request of the host's own (effVendorSpecific); 0 when the effect does not know it.
+    virtual intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) noexcept
+    {
+        (void)index;
+        (void)value;
+        (void)ptr;
+        (void)opt;
+        return 0;
+    }
+
     /// True unless the host answers that input or output pin index is not connected.
     bool isInputConnected(int32_t input) noexcept;
     bool isOutputConnected(int32_t output) noexcept;
@@ -71,4 +89,6 @@ public:
     /// The user starts / ends dragging parameter index; true when the host took note.
     bool beginEdit(int32_t index) noexcept;
     bool endEdit(int32_t index) noexcept;
+    /// Asks the host to make the editor's window width x height pixels; true when it did.
+    bool sizeWindow(int32_t width, int32_t height) noexcept;
 };

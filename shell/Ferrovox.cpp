@@ -1,6 +1,7 @@
 #include "shell/Ferrovox.h"
 
 #include "editor/zunEditor.h"
+#include "editor/zunZoom.h"
 #include "params/kq_copyText.h"
 #include "params/zunFactoryPrograms.h"
 
@@ -74,6 +75,12 @@ zunBandLevels Ferrovox::editorBandLevels() const noexcept
 int Ferrovox::editorEngineType(int32_t typeIndex) const noexcept
 {
     return static_cast<int>(parameters.getReal(typeIndex));
+}
+
+intptr_t Ferrovox::vendorSpecific(int32_t index, intptr_t value, void*, float opt) noexcept
+{
+    if (!zunZoom::isScaleMessage(index, value) || !editor) return 0;
+    return static_cast<zunEditor&>(*editor).setHostScaleFactor(opt) ? 1 : 0;
 }
 
 void Ferrovox::suspend() noexcept
@@ -205,6 +212,15 @@ bool Ferrovox::getVendorString(char* text) noexcept
 bool Ferrovox::getProductString(char* text) noexcept
 {
     kq_copyText(text, kProductName, kVstMaxProductStrLen);
+    return true;
+}
+
+bool Ferrovox::string2parameter(int32_t index, char* text) noexcept
+{
+    if (text == nullptr) return true;
+    float x = 0.0f;
+    if (!parameters.textToNormalised(index, text, x)) return false;
+    setParameter(index, x);
     return true;
 }
 

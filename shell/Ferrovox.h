@@ -66,12 +66,19 @@ public:
     void learnToggle(int32_t index) { midi.learnToggle(index); }
     zunMidiAssignments& getMidiAssignments() noexcept { return midi; }
 
+    /// Reads a typed value by the rules of zunParameterManager::textToNormalised and sets the parameter
+    /// through setParameter; false, and the value unchanged, for a text it cannot read. Main thread.
+    bool string2parameter(int32_t index, char* text) noexcept override;
+
     bool getEffectName(char* name) noexcept override;
     bool getVendorString(char* text) noexcept override;
     bool getProductString(char* text) noexcept override;
     int32_t getVendorVersion() noexcept override { return kVendorVersion; }
     /// 1 for the six capabilities of the effect, compared whole and case-sensitively; 0 for any other.
     int32_t canDo(const char* text) noexcept override;
+    /// The host's scale factor for the editor (index 'PreS' or value 'AeCs', the factor in opt) sets the
+    /// editor's zoom and answers 1; other requests answer 0. The host's GUI thread.
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) noexcept override;
 
     const zunParameterManager& getParameterManager() const noexcept { return parameters; }
     const zunSignalPath& getSignalPath() const noexcept { return signalPath; }
@@ -89,6 +96,10 @@ private:
     void editorLearnToggle(int32_t index) noexcept override;
     zunBandLevels editorBandLevels() const noexcept override;
     int editorEngineType(int32_t typeIndex) const noexcept override;
+    bool editorSizeWindow(int32_t widthPixels, int32_t heightPixels) noexcept override
+    {
+        return sizeWindow(widthPixels, heightPixels);
+    }
 
     /// Hands parameter index 0..25, already set in the manager as x, on to the signal path.
     void routeParameter(int index, float x) noexcept;

@@ -111,12 +111,14 @@ enum AEffectOpcodes : int32_t
     effSetChunk = 24,
     effProcessEvents = 25,
     effCanBeAutomated = 26,
+    effString2Parameter = 27,
     effGetProgramNameIndexed = 29,
     effGetPlugCategory = 35,
     effGetEffectName = 45,
     effGetVendorString = 47,
     effGetProductString = 48,
     effGetVendorVersion = 49,
+    effVendorSpecific = 50,
     effCanDo = 51,
     effGetTailSize = 52,
     effGetVstVersion = 58
@@ -129,6 +131,7 @@ enum AudioMasterOpcodes : int32_t
     audioMasterVersion = 1,
     audioMasterPinConnected = 4,
     audioMasterWantMidi = 6,
+    audioMasterSizeWindow = 15,
     audioMasterBeginEdit = 43,
     audioMasterEndEdit = 44
 };

@@ -4,6 +4,7 @@
 #include "host/cli/ExitStatus.h"
 #include "host/cli/HelpText.h"
 #include "host/cli/OutputFile.h"
+#include "host/cli/OutputSafety.h"
 #include "host/cli/PluginLocator.h"
 #include "host/cli/PresetOptions.h"
 
@@ -20,7 +21,7 @@ FxProgram currentProgram(PluginSession& plugin)
         program.values.push_back(plugin.getParameter(i));
     return program;
 }
-}  // namespace
+} // namespace
 
 int ExportCommand::run(const std::vector<std::string>& arguments, bool bank)
 {
@@ -29,6 +30,7 @@ int ExportCommand::run(const std::vector<std::string>& arguments, bool bank)
     PresetOptions preset;
     std::vector<std::string> positional;
     std::string pluginPath, value;
+    bool noClobber = false;
     while (!reader.done())
     {
         if (reader.flag("--help") || reader.flag("-h"))
@@ -38,6 +40,8 @@ int ExportCommand::run(const std::vector<std::string>& arguments, bool bank)
         }
         if (reader.option("--plugin", value))
             pluginPath = value;
+        else if (reader.flag("--no-clobber") || reader.flag("-n"))
+            noClobber = true;
         else if (!bank && (reader.atOption() && (reader.current().starts_with("--program") ||
                                                  reader.current().starts_with("--fxp"))))
             return Console::usage(command, "export-program takes the program as its first argument, not " +
@@ -49,17 +53,23 @@ int ExportCommand::run(const std::vector<std::string>& arguments, bool bank)
         else
             positional.push_back(reader.positional());
     }
-    if (!reader.error().empty())
-        return Console::usage(command, reader.error());
-    if (bank && positional.size() != 1)
-        return Console::usage(command, "export-bank needs one file name");
+    if (!reader.error().empty()) return Console::usage(command, reader.error());
+    if (bank && positional.size() != 1) return Console::usage(command, "export-bank needs one file name");
     if (!bank && positional.size() != 2)
         return Console::usage(command, "export-program needs a program and a file name");
-    if (!bank)
-        preset.program = positional[0];
+    if (!bank) preset.program = positional[0];
     const std::string& path = positional.back();
+    OutputSafety safety;
+    for (const std::string& file : {preset.bankPath, preset.programPath})
+        if (!file.empty()) safety.addInput(file);
+    if (const std::string unsafe = safety.claimOutput(path, bank ? ".fxb" : ".fxp", command); !unsafe.empty())
+        return Console::usage(command, unsafe);
+    if (path == "-")
+        return Console::usage(command, std::string(command) + " writes a file, not standard output");
 
     std::string error;
+    if (noClobber && OutputSafety::exists(path))
+        return Console::fail("'" + path + "' exists (not replaced: --no-clobber)");
     const std::string library = PluginLocator::find(pluginPath, error);
     PluginSession plugin;
     if (library.empty() || !plugin.open(library, error) || !preset.apply(plugin, error))
@@ -81,7 +91,9 @@ int ExportCommand::run(const std::vector<std::string>& arguments, bool bank)
     }
     else
         bytes = fxWriteProgram(identity, currentProgram(plugin));
-    if (!OutputFile::writeAll(path, bytes.data(), bytes.size(), error))
+    OutputFile file(path, noClobber);
+    if (!file.create(error) || !OutputFile::writeContent(file, bytes.data(), bytes.size(), error) ||
+        !file.commit(error))
         return Console::fail(error);
     if (bank)
         std::printf("Wrote %d programs to %s\n", identity.numPrograms, path.c_str());

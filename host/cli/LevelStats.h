@@ -9,9 +9,9 @@
 
 struct ChannelLevels
 {
-    double peakDbfs = 0.0;      ///< -infinity for silence
-    double rmsDbfs = 0.0;       ///< -infinity for silence
-    double limitShare = 0.0;    ///< 0..1, samples with magnitude 1 or more
+    double peakDbfs = 0.0;   ///< -infinity for silence
+    double rmsDbfs = 0.0;    ///< -infinity for silence
+    double limitShare = 0.0; ///< 0..1, samples with magnitude 1 or more
 };
 
 class LevelStats final

@@ -69,6 +69,7 @@ std::string PluginSession::parameterLabel(int index) { return impl->host.getPara
 std::string PluginSession::parameterDisplay(int index) { return impl->host.getParameterDisplay(index); }
 float PluginSession::getParameter(int index) { return impl->host.getParameter(index); }
 void PluginSession::setParameter(int index, float normalisedValue) { impl->host.setParameter(index, normalisedValue); }
+bool PluginSession::setParameterText(int index, const std::string& text) { return impl->host.string2parameter(index, text); }
 
 int PluginSession::getProgram() { return impl->host.getProgram(); }
 void PluginSession::setProgram(int program) { impl->host.setProgram(program); }

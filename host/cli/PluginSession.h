@@ -38,6 +38,9 @@ public:
     std::string parameterDisplay(int index);
     float getParameter(int index);
     void setParameter(int index, float normalisedValue);
+    /// Sets the parameter from a text as the display shows it (effString2Parameter); false when the
+    /// plug-in cannot read the text, and the value stays.
+    bool setParameterText(int index, const std::string& text);
 
     /// Programs, index 0..numPrograms-1.
     int getProgram();

@@ -1,6 +1,7 @@
 #include "host/cli/PresetOptions.h"
 
 #include "host/cli/NameMatcher.h"
+#include "host/cli/ValueHint.h"
 #include "params/zunParameterManager.h"
 
 #include <cerrno>
@@ -36,20 +37,12 @@ bool applySetting(PluginSession& plugin, const std::string& setting, const std::
         return false;
     }
     const std::string text = setting.substr(equals + 1);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
+    if (!plugin.setParameterText(match.index, text))
     {
-        error = "--set '" + setting + "': value '" + text + "' is not a number";
+        error = "--set '" + setting + "': cannot read '" + text + "' as a value of " +
+                plugin.parameterName(match.index) + "; it takes " + ValueHint::describe(match.index);
         return false;
     }
-    if (value < 0.0 || value > 1.0)
-    {
-        error = "--set '" + setting + "': value " + text + " is outside the normalised range 0..1";
-        return false;
-    }
-    plugin.setParameter(match.index, static_cast<float>(value));
     return true;
 }
 }  // namespace
@@ -84,11 +77,11 @@ bool PresetOptions::parse(ArgumentReader& reader)
     std::string value;
     if (reader.option("--fxb", value))
         bankPath = value;
-    else if (reader.option("--program", value))
+    else if (reader.option("--program", value) || reader.option("-p", value))
         program = value;
     else if (reader.option("--fxp", value))
         programPath = value;
-    else if (reader.option("--set", value))
+    else if (reader.option("--set", value) || reader.option("-s", value))
         settings.push_back(value);
     else
         return false;

@@ -3,32 +3,30 @@
 #include "host/cli/Console.h"
 #include "host/cli/ExitStatus.h"
 #include "host/cli/HelpText.h"
+#include "host/cli/Interrupt.h"
 #include "host/cli/NameMatcher.h"
+#include "host/cli/OutputSafety.h"
 #include "host/cli/PluginLocator.h"
-#include "host/cli/PresetOptions.h"
-#include "host/cli/RenderSummary.h"
-#include "host/cli/Renderer.h"
-#include "host/cli/SoundFile.h"
-#include "host/cli/WaveformPlot.h"
+#include "host/cli/RenderJob.h"
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
-constexpr double kMaxTailSeconds = 60.0;  // the whole render is held in memory
+constexpr double kMaxTailSeconds = 60.0;
 
 struct RenderOptions
 {
-    std::string inPath;
-    std::string outPath;   // audio (render) or picture (plot)
-    std::string plotPath;  // render --plot
+    std::vector<std::string> inputs;
+    std::string outPath;  // audio (render) or picture (plot); empty with --out-dir
+    std::string outDir;   // render IN... --out-dir DIR
+    std::string plotPath; // render --plot
     std::string pluginPath;
-    SoundFile::Bits bits = SoundFile::Bits::automatic;
-    RenderSettings settings;
-    PresetOptions preset;
-    bool quiet = false;
+    RenderJobOptions job;
     bool help = false;
 };
 
@@ -40,23 +38,50 @@ bool parseNumber(const std::string& text, double& value)
     return !text.empty() && *end == '\0' && errno != ERANGE && std::isfinite(value);
 }
 
+// Reads the options only render has; returns false if the argument is none of them.
+bool parseRenderOption(ArgumentReader& reader, RenderOptions& options, std::string& error)
+{
+    std::string value;
+    if (reader.option("--bits", value))
+    {
+        if (!OutputFormat::parseBits(value, options.job.bits))
+            error = "--bits '" + value + "': expected 16, 24, 32 or float";
+    }
+    else if (reader.option("--type", value))
+    {
+        if (!OutputFormat::parseType(value, options.job.container))
+            error = "--type '" + value + "': expected wav, flac, aiff or ogg";
+    }
+    else if (reader.option("--plot", value))
+        options.plotPath = value;
+    else if (reader.option("--out-dir", value) || reader.option("-o", value))
+        options.outDir = value;
+    else if (reader.flag("--strict"))
+        options.job.strict = true;
+    else
+        return false;
+    return true;
+}
+
 // Parses the command line; returns an empty text or the usage error.
 std::string parse(const std::vector<std::string>& arguments, bool plotOnly, RenderOptions& options)
 {
     ArgumentReader reader(arguments);
     std::vector<std::string> positional;
-    std::string value;
-    while (!reader.done())
+    std::string value, error;
+    while (!reader.done() && error.empty())
     {
         if (reader.flag("--help") || reader.flag("-h"))
             options.help = true;
         else if (reader.flag("--quiet") || reader.flag("-q"))
-            options.quiet = true;
+            options.job.quiet = true;
+        else if (reader.flag("--no-clobber") || reader.flag("-n"))
+            options.job.noClobber = true;
         else if (reader.flag("--mono-out"))
-            options.settings.monoOut = true;
+            options.job.settings.monoOut = true;
         else if (reader.option("--plugin", value))
             options.pluginPath = value;
-        else if (options.preset.parse(reader))
+        else if (options.job.preset.parse(reader))
             continue;
         else if (reader.option("--block", value))
         {
@@ -64,52 +89,77 @@ std::string parse(const std::vector<std::string>& arguments, bool plotOnly, Rend
             if (frames < 1 || frames > Renderer::kMaxBlockFrames)
                 return "--block '" + value + "': expected a whole number of frames from 1 to " +
                        std::to_string(Renderer::kMaxBlockFrames);
-            options.settings.blockFrames = static_cast<int>(frames);
+            options.job.settings.blockFrames = static_cast<int>(frames);
         }
         else if (reader.option("--tail", value))
         {
             double seconds = 0.0;
             if (!parseNumber(value, seconds) || seconds < 0.0 || seconds > kMaxTailSeconds)
                 return "--tail '" + value + "': expected a number of seconds from 0 to 60";
-            options.settings.tailSeconds = seconds;
+            options.job.settings.tailSeconds = seconds;
         }
-        else if (!plotOnly && reader.option("--bits", value))
-        {
-            if (value == "16")
-                options.bits = SoundFile::Bits::pcm16;
-            else if (value == "24")
-                options.bits = SoundFile::Bits::pcm24;
-            else if (value == "32")
-                options.bits = SoundFile::Bits::float32;
-            else
-                return "--bits '" + value + "': expected 16, 24 or 32";
-        }
-        else if (!plotOnly && reader.option("--plot", value))
-            options.plotPath = value;
+        else if (!plotOnly && parseRenderOption(reader, options, error))
+            continue;
         else if (reader.atOption())
             return "unknown option '" + reader.current() + "'";
         else
             positional.push_back(reader.positional());
     }
-    if (!reader.error().empty())
-        return reader.error();
-    if (options.help)
+    if (!error.empty()) return error;
+    if (!reader.error().empty()) return reader.error();
+    if (options.help) return {};
+    if (!options.outDir.empty())
+    {
+        if (positional.empty()) return "render --out-dir needs at least one input file";
+        if (!options.plotPath.empty()) return "--plot draws one render; it does not go with --out-dir";
+        options.inputs = positional;
         return {};
+    }
     if (positional.size() != 2)
-        return plotOnly ? "plot needs an input file and a PNG file" : "render needs an input file and an output file";
-    options.inPath = positional[0];
+        return plotOnly ? "plot needs an input file and a PNG file"
+                        : "render needs an input file and an output file";
+    options.inputs = {positional[0]};
     options.outPath = positional[1];
     return {};
 }
 
-std::string heading(PluginSession& plugin, const PresetOptions& preset)
+// The output of an input in the batch folder: its own name, with the extension of --type if given.
+std::string batchOutput(const std::string& input, const std::string& folder, int container)
 {
-    std::string text = "Program " + std::to_string(plugin.getProgram()) + " \"" + plugin.programName() + "\"";
-    if (const std::size_t changes = preset.settings.size(); changes > 0)
-        text += " with " + std::to_string(changes) + (changes == 1 ? " parameter" : " parameters") + " set";
-    return text;
+    std::filesystem::path name = std::filesystem::path(input).filename();
+    if (container != 0 && OutputFormat::containerOf(name.string()) != container)
+        for (const char* extension : {".wav", ".flac", ".aiff", ".ogg"})
+            if (OutputFormat::containerOf(extension) == container) name.replace_extension(extension);
+    return (std::filesystem::path(folder) / name).string();
 }
-}  // namespace
+
+// Checks every output against every input before anything is read; returns the usage error or empty.
+std::string checkPaths(const RenderOptions& options, bool plotOnly, std::vector<std::string>& outputs)
+{
+    OutputSafety safety;
+    for (const std::string& input : options.inputs)
+        safety.addInput(input);
+    for (const std::string& file : {options.job.preset.bankPath, options.job.preset.programPath})
+        if (!file.empty()) safety.addInput(file);
+    std::string error;
+    if (options.outDir.empty())
+    {
+        outputs = {options.outPath};
+        error =
+            safety.claimOutput(options.outPath, plotOnly ? ".png" : "", plotOnly ? "plot output" : "output");
+        if (error.empty() && !options.plotPath.empty())
+            error = safety.claimOutput(options.plotPath, ".png", "--plot");
+        return error;
+    }
+    for (const std::string& input : options.inputs)
+    {
+        if (input == "-") return "render --out-dir takes files, not standard input";
+        outputs.push_back(batchOutput(input, options.outDir, options.job.container));
+        if (error = safety.claimOutput(outputs.back(), "", "output"); !error.empty()) return error;
+    }
+    return {};
+}
+} // namespace
 
 int RenderCommand::run(const std::vector<std::string>& arguments, bool plotOnly)
 {
@@ -122,31 +172,30 @@ int RenderCommand::run(const std::vector<std::string>& arguments, bool plotOnly)
         HelpText::print(command);
         return kExitSuccess;
     }
+    std::vector<std::string> outputs;
+    if (const std::string error = checkPaths(options, plotOnly, outputs); !error.empty())
+        return Console::usage(command, error);
+
     std::string error;
-    if (!plotOnly && !SoundFile::checkWritable(options.outPath, options.bits, error))
-        return Console::fail(error);
+    options.job.pluginLibrary = PluginLocator::find(options.pluginPath, error);
+    if (options.job.pluginLibrary.empty()) return Console::fail(error);
+    if (options.outDir.empty())
+        return plotOnly ? RenderJob::run(options.inputs[0], "", options.outPath, options.job)
+                        : RenderJob::run(options.inputs[0], options.outPath, options.plotPath, options.job);
 
-    AudioBuffer input;
-    if (!SoundFile::read(options.inPath, input, error))
-        return Console::fail(error);
-    const std::string pluginPath = PluginLocator::find(options.pluginPath, error);
-    PluginSession plugin;
-    if (pluginPath.empty() || !plugin.open(pluginPath, error) || !options.preset.apply(plugin, error))
-        return Console::fail(error);
-
-    AudioBuffer output;
-    RenderReport report;
-    options.settings.showProgress = !options.quiet;
-    if (!Renderer::render(plugin, input, options.settings, output, report, error))
-        return Console::fail(error);
-    if (!plotOnly && !SoundFile::write(options.outPath, output, options.bits, error))
-        return Console::fail(error);
-    const std::string& picturePath = plotOnly ? options.outPath : options.plotPath;
-    const std::string title = "Ferrovox  " + heading(plugin, options.preset) + "  " + options.inPath;
-    if (!picturePath.empty() && !WaveformPlot::write(picturePath, input, output, title, error))
-        return Console::fail(error);
-    if (!options.quiet)
-        RenderSummary::print(heading(plugin, options.preset), options.inPath, plotOnly ? std::string() : options.outPath, input,
-                             output, report);
-    return kExitSuccess;
+    std::error_code code;
+    if (!std::filesystem::is_directory(options.outDir, code))
+        return Console::fail("cannot write into '" + options.outDir + "': not a folder");
+    options.job.oneLine = true;
+    std::size_t rendered = 0;
+    for (std::size_t i = 0; i < options.inputs.size(); ++i)
+    {
+        const int status = RenderJob::run(options.inputs[i], outputs[i], "", options.job);
+        if (Interrupt::requested()) return Interrupt::exitStatus();
+        rendered += status == kExitSuccess;
+    }
+    if (!options.job.quiet)
+        std::printf("Rendered %zu of %zu files into %s\n", rendered, options.inputs.size(),
+                    options.outDir.c_str());
+    return rendered == options.inputs.size() ? kExitSuccess : kExitFailure;
 }

@@ -4,6 +4,7 @@
 #include "host/cli/Console.h"
 #include "host/cli/DemoSignal.h"
 #include "host/cli/ExitStatus.h"
+#include "host/cli/OutputSafety.h"
 #include "host/cli/PluginLocator.h"
 #include "host/cli/PresetOptions.h"
 #include "shell/Ferrovox.h"
@@ -17,8 +18,9 @@
 namespace
 {
 constexpr const char* kHelp = R"(Usage: ferrovox screenshot OUT.png [OPTION]...
-Draw the plug-in's editor into a PNG image of 610 x 335 pixels, exactly as its window
-shows it, without a display. The band meters show a short render of the demo signal.
+Draw the plug-in's editor into a PNG image of 610 x 335 pixels (1220 x 670 at zoom 2),
+exactly as its window shows it, without a display. The band meters show a short render of
+the demo signal.
 
 Options:
       --program N|NAME   the factory program to show (default 0)
@@ -26,6 +28,7 @@ Options:
       --set PARAM=VALUE  set a parameter (repeatable), as render does
       --learn INDEX      outline the control of parameter INDEX (0-25) as MIDI
                          learn does while it waits for a controller
+      --zoom 1|2         the editor's zoom (default 1), as a host's scale factor sets it
       --plugin PATH      the plug-in whose parameter names and values are used
 )";
 
@@ -80,7 +83,7 @@ int ScreenshotCommand::run(const std::vector<std::string>& arguments)
     ArgumentReader reader(arguments);
     PresetOptions preset;
     std::vector<std::string> positional;
-    std::string pluginPath, learnText, value;
+    std::string pluginPath, learnText, zoomText = "1", value;
     while (!reader.done())
     {
         if (reader.flag("--help") || reader.flag("-h"))
@@ -92,6 +95,8 @@ int ScreenshotCommand::run(const std::vector<std::string>& arguments)
             pluginPath = value;
         else if (reader.option("--learn", value))
             learnText = value;
+        else if (reader.option("--zoom", value))
+            zoomText = value;
         else if (preset.parse(reader))
             continue;
         else if (reader.atOption())
@@ -101,6 +106,11 @@ int ScreenshotCommand::run(const std::vector<std::string>& arguments)
     }
     if (!reader.error().empty()) return Console::usage(command, reader.error());
     if (positional.size() != 1) return Console::usage(command, "screenshot needs one file name");
+    OutputSafety safety;
+    for (const std::string& file : {preset.bankPath, preset.programPath})
+        if (!file.empty()) safety.addInput(file);
+    if (const std::string unsafe = safety.claimOutput(positional[0], ".png", "screenshot output"); !unsafe.empty())
+        return Console::usage(command, unsafe);
     int learnIndex = -1;
     if (!learnText.empty())
     {
@@ -117,6 +127,9 @@ int ScreenshotCommand::run(const std::vector<std::string>& arguments)
             return Console::usage(command, "--learn takes a parameter index 0-25, not '" + learnText + "'");
     }
 
+    if (zoomText != "1" && zoomText != "2")
+        return Console::usage(command, "--zoom takes 1 or 2, not '" + zoomText + "'");
+
     // The program and settings are resolved by the plug-in as a host sets them, then copied over.
     std::string error;
     const std::string library = PluginLocator::find(pluginPath, error);
@@ -129,6 +142,8 @@ int ScreenshotCommand::run(const std::vector<std::string>& arguments)
         plugin->setParameter(i, session.getParameter(i));
 
     auto& editor = static_cast<zunEditor&>(*plugin->getEditor());
+    // The tool is the host here: its zoom rules over the user's saved choice.
+    editor.setHostScaleFactor(static_cast<float>(zoomText[0] - '0'));
     if (!editor.openOffscreen()) return Console::fail("the editor could not be drawn");
     if (learnIndex >= 0) plugin->learnToggle(learnIndex);
     playDemo(*plugin, editor);

@@ -1,5 +1,7 @@
 #include "host/cli/Spectrum.h"
 
+#include "host/cli/SpectrumAverage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,8 +17,7 @@ void Spectrum::fft(std::vector<std::complex<double>>& data)
         for (; j & bit; bit >>= 1)
             j ^= bit;
         j |= bit;
-        if (i < j)
-            std::swap(data[i], data[j]);
+        if (i < j) std::swap(data[i], data[j]);
     }
     for (std::size_t length = 2; length <= n; length <<= 1)
     {
@@ -39,39 +40,8 @@ void Spectrum::fft(std::vector<std::complex<double>>& data)
 
 std::vector<double> Spectrum::averagedLevelsDb(const AudioBuffer& audio, std::size_t frameSize)
 {
-    const std::size_t numBins = frameSize / 2 + 1;
-    std::vector<double> window(frameSize);
-    double windowSum = 0.0;
-    for (std::size_t i = 0; i < frameSize; ++i)
-    {
-        window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(frameSize));
-        windowSum += window[i];
-    }
-
-    std::vector<double> power(numBins, 0.0);
-    std::size_t numFrames = 0;
-    const std::size_t hop = frameSize / 2;
-    std::vector<std::complex<double>> frame(frameSize);
-    for (const auto& channel : audio.channels)
-    {
-        for (std::size_t start = 0; start == 0 || start + frameSize <= channel.size(); start += hop)
-        {
-            for (std::size_t i = 0; i < frameSize; ++i)
-                frame[i] = start + i < channel.size() ? channel[start + i] * window[i] : 0.0;
-            fft(frame);
-            for (std::size_t k = 0; k < numBins; ++k)
-                power[k] += std::norm(frame[k]);
-            ++numFrames;
-        }
-    }
-
-    // A sine of amplitude A gives |X| = A * windowSum / 2 at its bin: scale so that A = 1 reads 0 dB.
-    const double fullScale = windowSum / 2.0;
-    std::vector<double> levels(numBins);
-    for (std::size_t k = 0; k < numBins; ++k)
-    {
-        const double magnitude = std::sqrt(power[k] / static_cast<double>(std::max<std::size_t>(numFrames, 1))) / fullScale;
-        levels[k] = magnitude > 0.0 ? std::max(kFloorDb, 20.0 * std::log10(magnitude)) : kFloorDb;
-    }
-    return levels;
+    SpectrumAverage average(audio.numChannels(), frameSize);
+    for (std::size_t c = 0; c < audio.numChannels(); ++c)
+        average.add(c, audio.channels[c].data(), audio.channels[c].size());
+    return average.levelsDb();
 }

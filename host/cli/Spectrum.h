@@ -19,5 +19,5 @@ public:
     /// a recording shorter than one frame is zero-padded. Silence gives `kFloorDb`.
     static std::vector<double> averagedLevelsDb(const AudioBuffer& audio, std::size_t frameSize);
 
-    static constexpr double kFloorDb = -200.0;
+    static constexpr double kFloorDb = -200.0; ///< as SpectrumAverage::kFloorDb
 };

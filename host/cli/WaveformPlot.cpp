@@ -1,25 +1,25 @@
 #include "host/cli/WaveformPlot.h"
 
+#include "host/cli/FontCaches.h"
+
 #include "host/cli/OutputFile.h"
-#include "host/cli/Spectrum.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fontconfig/fontconfig.h>
 
 namespace
 {
 constexpr int kWidthPx = 1400;
 constexpr int kHeightPx = 960;
 constexpr double kMarginLeftPx = 70.0;
-constexpr double kMarginRightPx = 24.0;
+constexpr double kPanelWidthPx = WaveformPlot::kColumns;
 constexpr double kTitleHeightPx = 46.0;
 constexpr double kPanelGapPx = 44.0;
 constexpr double kWaveHeightPx = 230.0;
-constexpr std::size_t kSpectrumFrameSize = 8192;
+constexpr std::size_t kSpectrumFrameSize = SignalSummary::kSpectrumFrameSize;
 constexpr double kLowestHz = 20.0;
 constexpr double kHighestHz = 20000.0;
 constexpr double kSpectrumTopDb = 6.0;
@@ -33,17 +33,6 @@ constexpr Rgb kInputColour = {0.16, 0.38, 0.72};
 constexpr Rgb kOutputColour = {0.86, 0.36, 0.08};
 constexpr Rgb kGridColour = {0.86, 0.86, 0.86};
 constexpr Rgb kTextColour = {0.15, 0.15, 0.15};
-
-// Cairo and fontconfig keep font caches for the life of the process; they are released at exit, so
-// leak checkers see only what the tool itself holds.
-void releaseFontCachesAtExit()
-{
-    static const bool registered = std::atexit([] {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }) == 0;
-    (void)registered;
-}
 
 struct Panel
 {
@@ -88,7 +77,7 @@ void drawBorder(cairo_t* cr, const Panel& panel)
     cairo_stroke(cr);
 }
 
-void drawWaveform(cairo_t* cr, const Panel& panel, const AudioBuffer& audio, double seconds, Rgb colour,
+void drawWaveform(cairo_t* cr, const Panel& panel, const SignalSummary& audio, Rgb colour,
                   const char* heading)
 {
     drawFrame(cr, panel, heading);
@@ -108,23 +97,17 @@ void drawWaveform(cairo_t* cr, const Panel& panel, const AudioBuffer& audio, dou
     }
 
     // Each pixel column shows the range the samples under it span; channels overlap translucently.
-    const int columns = static_cast<int>(panel.width);
-    const double framesPerColumn = seconds * audio.sampleRateHz / columns;
-    for (std::size_t c = 0; c < audio.numChannels(); ++c)
+    const auto& ranges = audio.columnRanges();
+    for (std::size_t c = 0; c < ranges.size(); ++c)
     {
-        const auto& samples = audio.channels[c];
-        setColour(cr, colour, audio.numChannels() > 1 ? (c == 0 ? 0.75 : 0.45) : 0.85);
-        for (int x = 0; x < columns; ++x)
+        setColour(cr, colour, ranges.size() > 1 ? (c == 0 ? 0.75 : 0.45) : 0.85);
+        for (std::size_t x = 0; x < ranges[c].size(); ++x)
         {
-            const auto first = static_cast<std::size_t>(x * framesPerColumn);
-            const auto last = std::min(samples.size(), static_cast<std::size_t>((x + 1) * framesPerColumn) + 1);
-            if (first >= last)
-                break;
-            const auto [low, high] = std::minmax_element(samples.begin() + static_cast<std::ptrdiff_t>(first),
-                                                         samples.begin() + static_cast<std::ptrdiff_t>(last));
-            const double top = yOf(std::clamp<double>(*high, -1.0, 1.0));
-            const double bottom = yOf(std::clamp<double>(*low, -1.0, 1.0));
-            cairo_rectangle(cr, panel.x + x, top, 1.0, std::max(1.0, bottom - top));
+            const SignalSummary::Range range = ranges[c][x];
+            if (range.low > range.high) continue;
+            const double top = yOf(std::clamp<double>(range.high, -1.0, 1.0));
+            const double bottom = yOf(std::clamp<double>(range.low, -1.0, 1.0));
+            cairo_rectangle(cr, panel.x + static_cast<double>(x), top, 1.0, std::max(1.0, bottom - top));
         }
         cairo_fill(cr);
     }
@@ -146,15 +129,17 @@ void drawTimeAxis(cairo_t* cr, const Panel& panel, double seconds)
     {
         char label[16];
         std::snprintf(label, sizeof label, step < 1.0 ? "%.1f s" : "%.0f s", t);
-        drawText(cr, panel.x + panel.width * t / seconds, panel.y + panel.height + 16.0, label, 11.0, false, true);
+        drawText(cr, panel.x + panel.width * t / seconds, panel.y + panel.height + 16.0, label, 11.0, false,
+                 true);
     }
 }
 
-void drawSpectrumCurve(cairo_t* cr, const Panel& panel, const std::vector<double>& levelsDb, double sampleRateHz,
-                       double highestHz, Rgb colour)
+void drawSpectrumCurve(cairo_t* cr, const Panel& panel, const std::vector<double>& levelsDb,
+                       double sampleRateHz, double highestHz, Rgb colour)
 {
     const double binHz = sampleRateHz / static_cast<double>(kSpectrumFrameSize);
-    const auto yOf = [&panel](double db) {
+    const auto yOf = [&panel](double db)
+    {
         const double clamped = std::clamp(db, kSpectrumBottomDb, kSpectrumTopDb);
         return panel.y + panel.height * (kSpectrumTopDb - clamped) / (kSpectrumTopDb - kSpectrumBottomDb);
     };
@@ -168,7 +153,8 @@ void drawSpectrumCurve(cairo_t* cr, const Panel& panel, const std::vector<double
         const double highHz = kLowestHz * std::exp2(octaves * (x + 1) / panel.width);
         const double lowBin = lowHz / binHz;
         const auto firstBin = static_cast<std::size_t>(std::ceil(lowBin));
-        const auto lastBin = std::min(levelsDb.size() - 1, static_cast<std::size_t>(std::floor(highHz / binHz)));
+        const auto lastBin =
+            std::min(levelsDb.size() - 1, static_cast<std::size_t>(std::floor(highHz / binHz)));
         double db;
         if (firstBin <= lastBin)
             db = *std::max_element(levelsDb.begin() + static_cast<std::ptrdiff_t>(firstBin),
@@ -187,23 +173,22 @@ void drawSpectrumCurve(cairo_t* cr, const Panel& panel, const std::vector<double
     cairo_stroke(cr);
 }
 
-void drawSpectra(cairo_t* cr, const Panel& panel, const AudioBuffer& input, const AudioBuffer& output)
+void drawSpectra(cairo_t* cr, const Panel& panel, const SignalSummary& input, const SignalSummary& output)
 {
     drawFrame(cr, panel, "Magnitude spectrum (dB re full-scale sine)");
-    const double highestHz = std::min(kHighestHz, std::min(input.sampleRateHz, output.sampleRateHz) / 2.0);
+    const double highestHz =
+        std::min(kHighestHz, std::min(input.sampleRateHz(), output.sampleRateHz()) / 2.0);
     const double octaves = std::log2(highestHz / kLowestHz);
     const auto xOf = [&](double hz) { return panel.x + panel.width * std::log2(hz / kLowestHz) / octaves; };
-    const auto yOf = [&panel](double db) {
-        return panel.y + panel.height * (kSpectrumTopDb - db) / (kSpectrumTopDb - kSpectrumBottomDb);
-    };
+    const auto yOf = [&panel](double db)
+    { return panel.y + panel.height * (kSpectrumTopDb - db) / (kSpectrumTopDb - kSpectrumBottomDb); };
 
     cairo_set_line_width(cr, 1.0);
     for (double decade = 10.0; decade <= highestHz; decade *= 10.0)
         for (int multiple = 1; multiple <= 9; ++multiple)
         {
             const double hz = decade * multiple;
-            if (hz < kLowestHz || hz > highestHz)
-                continue;
+            if (hz < kLowestHz || hz > highestHz) continue;
             setColour(cr, multiple == 1 ? Rgb{0.75, 0.75, 0.75} : kGridColour);
             cairo_move_to(cr, std::round(xOf(hz)) + 0.5, panel.y);
             cairo_line_to(cr, std::round(xOf(hz)) + 0.5, panel.y + panel.height);
@@ -211,7 +196,8 @@ void drawSpectra(cairo_t* cr, const Panel& panel, const AudioBuffer& input, cons
             if (multiple == 1 || multiple == 2 || multiple == 5)
             {
                 char label[16];
-                std::snprintf(label, sizeof label, hz >= 1000.0 ? "%.0fk" : "%.0f", hz >= 1000.0 ? hz / 1000.0 : hz);
+                std::snprintf(label, sizeof label, hz >= 1000.0 ? "%.0fk" : "%.0f",
+                              hz >= 1000.0 ? hz / 1000.0 : hz);
                 setColour(cr, kTextColour);
                 drawText(cr, xOf(hz), panel.y + panel.height + 16.0, label, 11.0, false, true);
             }
@@ -229,10 +215,8 @@ void drawSpectra(cairo_t* cr, const Panel& panel, const AudioBuffer& input, cons
     }
     drawText(cr, panel.x + panel.width, panel.y + panel.height + 32.0, "Hz", 11.0, true);
 
-    drawSpectrumCurve(cr, panel, Spectrum::averagedLevelsDb(input, kSpectrumFrameSize), input.sampleRateHz, highestHz,
-                      kInputColour);
-    drawSpectrumCurve(cr, panel, Spectrum::averagedLevelsDb(output, kSpectrumFrameSize), output.sampleRateHz,
-                      highestHz, kOutputColour);
+    drawSpectrumCurve(cr, panel, input.spectrumDb(), input.sampleRateHz(), highestHz, kInputColour);
+    drawSpectrumCurve(cr, panel, output.spectrumDb(), output.sampleRateHz(), highestHz, kOutputColour);
 
     // Legend in the top-right corner.
     const double legendX = panel.x + panel.width - 150.0;
@@ -252,12 +236,12 @@ void drawSpectra(cairo_t* cr, const Panel& panel, const AudioBuffer& input, cons
     }
     drawBorder(cr, panel);
 }
-}  // namespace
+} // namespace
 
-bool WaveformPlot::write(const std::string& pngPath, const AudioBuffer& input, const AudioBuffer& output,
-                         const std::string& title, std::string& error)
+bool WaveformPlot::draw(OutputFile& file, const SignalSummary& input, const SignalSummary& output,
+                        const std::string& title, std::string& error)
 {
-    releaseFontCachesAtExit();
+    FontCaches::releaseAtExit();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidthPx, kHeightPx);
     cairo_t* cr = cairo_create(surface);
     setColour(cr, {0.96, 0.96, 0.95});
@@ -266,26 +250,35 @@ bool WaveformPlot::write(const std::string& pngPath, const AudioBuffer& input, c
     setColour(cr, kTextColour);
     drawText(cr, kMarginLeftPx, 30.0, title.c_str(), 19.0);
 
-    const double width = kWidthPx - kMarginLeftPx - kMarginRightPx;
-    const double seconds = std::max({input.seconds(), output.seconds(), 1e-3});
-    const Panel inputPanel = {kMarginLeftPx, kTitleHeightPx + 24.0, width, kWaveHeightPx};
-    const Panel outputPanel = {kMarginLeftPx, inputPanel.y + kWaveHeightPx + kPanelGapPx, width, kWaveHeightPx};
+    const double seconds = std::max(static_cast<double>(input.axisFrames()) / input.sampleRateHz(), 1e-3);
+    const Panel inputPanel = {kMarginLeftPx, kTitleHeightPx + 24.0, kPanelWidthPx, kWaveHeightPx};
+    const Panel outputPanel = {kMarginLeftPx, inputPanel.y + kWaveHeightPx + kPanelGapPx, kPanelWidthPx,
+                               kWaveHeightPx};
     const double spectrumTop = outputPanel.y + kWaveHeightPx + kPanelGapPx + 8.0;
-    const Panel spectrumPanel = {kMarginLeftPx, spectrumTop, width, kHeightPx - spectrumTop - 44.0};
+    const Panel spectrumPanel = {kMarginLeftPx, spectrumTop, kPanelWidthPx, kHeightPx - spectrumTop - 44.0};
 
-    drawWaveform(cr, inputPanel, input, seconds, kInputColour, "Input");
-    drawWaveform(cr, outputPanel, output, seconds, kOutputColour, "Output");
+    drawWaveform(cr, inputPanel, input, kInputColour, "Input");
+    drawWaveform(cr, outputPanel, output, kOutputColour, "Output");
     drawTimeAxis(cr, outputPanel, seconds);
     drawSpectra(cr, spectrumPanel, input, output);
     cairo_destroy(cr);
 
-    OutputFile file(pngPath);
-    bool written = file.create(error);
-    if (written && cairo_surface_write_to_png(surface, file.temporaryPath().c_str()) != CAIRO_STATUS_SUCCESS)
+    bool written = true;
+    if (cairo_surface_write_to_png(surface, file.temporaryPath().c_str()) != CAIRO_STATUS_SUCCESS)
     {
-        error = "cannot write '" + pngPath + "'";
+        error = "cannot write '" + file.targetPath() + "'";
         written = false;
     }
     cairo_surface_destroy(surface);
-    return written && file.commit(error);
+    return written;
+}
+
+bool WaveformPlot::write(const std::string& pngPath, const AudioBuffer& input, const AudioBuffer& output,
+                         const std::string& title, std::string& error)
+{
+    const std::size_t axis = std::max(input.numFrames(), output.numFrames());
+    const SignalSummary inputSummary = SignalSummary::of(input, axis, kColumns);
+    const SignalSummary outputSummary = SignalSummary::of(output, axis, kColumns);
+    OutputFile file(pngPath);
+    return file.create(error) && draw(file, inputSummary, outputSummary, title, error) && file.commit(error);
 }

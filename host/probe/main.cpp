@@ -25,7 +25,24 @@ const char* yesNo(bool value)
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1] : FERROVOX_PLUGIN_PATH;
+    const std::string argument = argc > 1 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h")
+    {
+        std::printf("Usage: ferrovox-probe [PLUGIN.so]\n"
+                    "Load the plug-in as a VST 2.4 host does and print its identity and its parameters\n"
+                    "with their display texts and labels. Without PLUGIN.so it loads the Ferrovox.so\n"
+                    "of the build tree it was built in (%s).\n",
+                    FERROVOX_PLUGIN_PATH);
+        return 0;
+    }
+    if (argc > 2 || (argument.size() > 1 && argument[0] == '-'))
+    {
+        std::fprintf(stderr, "ferrovox-probe: %s (see 'ferrovox-probe --help')\n",
+                     argc > 2 ? "takes at most one plug-in file"
+                              : ("unknown option '" + argument + "'").c_str());
+        return 2;
+    }
+    const std::string path = argc > 1 ? argument : FERROVOX_PLUGIN_PATH;
     HostedPlugin plugin(path);
     if (!plugin.isLoaded())
     {

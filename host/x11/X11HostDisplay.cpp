@@ -55,6 +55,19 @@ void X11HostDisplay::destroyWindow(unsigned long window)
     XSync(display, False);
 }
 
+std::pair<int, int> X11HostDisplay::windowSize(unsigned long window)
+{
+    XWindowAttributes attributes{};
+    if (!display || !XGetWindowAttributes(display, window, &attributes)) return {0, 0};
+    return {attributes.width, attributes.height};
+}
+
+void X11HostDisplay::resizeWindow(unsigned long window, int width, int height)
+{
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+}
+
 void X11HostDisplay::hideAndShow(unsigned long window)
 {
     XUnmapWindow(display, window);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -29,6 +30,10 @@ public:
     void hideAndShow(unsigned long window);
     /// The children of window, bottom to top.
     std::vector<unsigned long> children(unsigned long window);
+    /// The window's width and height in pixels; (0, 0) when it is not a window.
+    std::pair<int, int> windowSize(unsigned long window);
+    /// Makes window width x height pixels, as a host does when the editor asks for another size.
+    void resizeWindow(unsigned long window, int width, int height);
 
     /// Which kinds of event any client selects on window (X's all_event_masks).
     struct EventSelection

@@ -101,7 +101,7 @@ TEST_F(ExportCommand, AnExportedBankLoadedIntoAFreshInstanceReproducesEveryProgr
 
 TEST_F(ExportCommand, ProgramFileHoldsTheChosenProgramAndLoadsBackWithFxp)
 {
-    const ToolResult result = run({"export-program", "Synth 1", path("synth.fxp"), "--set", "Output=0.25"});
+    const ToolResult result = run({"export-program", "Synth 1", path("synth.fxp"), "--set", "Output=n:0.25"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "Wrote program 40 \"Synth 1\" to " + path("synth.fxp") + "\n");
     const auto program = fxReadProgram(readBytes(path("synth.fxp")), kIdentity);
@@ -132,7 +132,9 @@ TEST_F(ExportCommand, ErrorsLeaveNoFileBehind)
         {{"export-program", "99", path("x.fxp")}, "ferrovox: unknown program '99': numbers run from 0 to 63\n", 1},
         {{"export-program", "3"},
          "ferrovox: export-program needs a program and a file name (see 'ferrovox export-program --help')\n", 2},
-        {{"export-bank", path("x.fxb"), "--set", "Mode=x"}, "ferrovox: --set 'Mode=x': value 'x' is not a number\n", 1},
+        {{"export-bank", path("x.fxb"), "--set", "Mode=x"}, "ferrovox: --set 'Mode=x': cannot read 'x' as a value of Mode; it takes Multi or Series, or the "
+         "normalised value as n:0.5 or 50%\n",
+         1},
         {{"export-bank", path("missing/x.fxb")},
          "ferrovox: cannot write '" + path("missing/x.fxb") + "': No such file or directory\n", 1},
     };

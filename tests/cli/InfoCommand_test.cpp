@@ -21,7 +21,7 @@ TEST_F(InfoCommand, ShowsIdentityParametersAndProgramsAsTheHostSeesThem)
 
 TEST_F(InfoCommand, ProgramAndSetChooseTheStateShown)
 {
-    const ToolResult result = run({"info", "--program", "synth 1", "--set", "23=0.6"});
+    const ToolResult result = run({"info", "--program", "synth 1", "--set", "23=n:0.6"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Parameters of program 40 \"Synth 1\":"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("   23  Input     Input Level       0.6000"), std::string::npos) << result.out;

@@ -1,5 +1,6 @@
 #include "host/HostedPlugin.h"
 #include "host/fxFiles.h"
+#include "params/zunParameterManager.h"
 #include "tests/cli/ToolRunner.h"
 
 #include <sndfile.h>
@@ -129,9 +130,9 @@ TEST_F(RenderCommand, SetByIndexShortNameAndLongNameGiveTheSameRender)
     const std::string in = writeSignal("in.wav", input);
     const AudioBuffer expected = renderDirect(input, false, 512, 7, {{23, 0.625f}, {21, 0.25f}});
     const std::vector<std::vector<std::string>> settings = {
-        {"--set", "23=0.625", "--set", "21=0.25"},
-        {"--set", "Input=0.625", "--set", "FiltFreq=0.25"},
-        {"--set", "Input Level=0.625", "--set", "filter-frequency=0.25"}};
+        {"--set", "23=n:0.625", "--set", "21=n:0.25"},
+        {"--set", "Input=n:0.625", "--set", "FiltFreq=25%"},
+        {"--set", "Input Level=62.5%", "--set", "filter-frequency=n:0.25"}};
     for (const auto& set : settings)
     {
         std::vector<std::string> args = {"render", in, path("out.wav"), "--program", "Holy Moly", "-q"};
@@ -140,6 +141,30 @@ TEST_F(RenderCommand, SetByIndexShortNameAndLongNameGiveTheSameRender)
         ASSERT_EQ(result.status, 0) << set[1] << ": " << result.err;
         expectSameAudio(readSound(path("out.wav")), expected);
     }
+}
+
+TEST_F(RenderCommand, ValuesInTheirUnitsGiveTheSameRenderAsTheEquivalentNormalisedValues)
+{
+    const AudioBuffer input = testSignal(44100.0, 2, 0.2);
+    const std::string in = writeSignal("in.wav", input);
+    // Fuzz is engine 1 of 0..7; 1000 Hz on 40..20000 Hz exponential; -3 dB on the -40..6 dB level curve.
+    const zunParameterManager table;
+    const float fuzz = table.realToNormalised(20, 1.0f);
+    const float filter = table.realToNormalised(21, 1000.0f);
+    const float level = table.realToNormalised(23, -3.0f);
+    EXPECT_NEAR(fuzz, 1.0 / 7.0, 1e-6);
+    EXPECT_NEAR(filter, std::log(1000.0 / 40.0) / std::log(20000.0 / 40.0), 1e-6);
+    EXPECT_NEAR(level, std::pow(10.0, (-3.0 - 5.75) / 44.0) - 0.0131, 1e-6);
+    const AudioBuffer expected = renderDirect(input, false, 512, 7, {{20, fuzz}, {21, filter}, {23, level}});
+    const ToolResult result = run({"render", in, path("out.wav"), "--program", "7", "-q", "--set", "Lo Type=Fuzz",
+                                   "--set", "FiltFreq=1000Hz", "-s", "Input=-3dB"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const AudioBuffer output = readSound(path("out.wav"));
+    expectSameAudio(output, expected);
+    const ToolResult named = run({"render", in, path("named.wav"), "--program", "7", "-q", "--set", "lo type = fuzz",
+                                  "--set", "FiltFreq=1 kHz", "--set", "Input=-3 dB"});
+    ASSERT_EQ(named.status, 0) << named.err;
+    expectSameAudio(readSound(path("named.wav")), output);
 }
 
 TEST_F(RenderCommand, SummaryGivesLevelsPerChannelTheLimitShareAndTheSpeed)
@@ -190,8 +215,8 @@ TEST_F(RenderCommand, ReadsWavAiffFlacAndOggAtTheirOwnRate)
     for (const char* name : {"in.wav", "in.aiff", "in.flac", "in.ogg"})
     {
         std::string error;
-        ASSERT_TRUE(SoundFile::write(path(name), signal, SoundFile::Bits::automatic, error)) << error;
-        const ToolResult result = run({"render", path(name), path("out.wav"), "--program", "40", "-q"});
+        ASSERT_TRUE(SoundFile::write(path(name), signal, SoundFile::Bits::sameAsInput, error)) << error;
+        const ToolResult result = run({"render", path(name), path("out.wav"), "--program", "40", "-q", "--bits", "float"});
         ASSERT_EQ(result.status, 0) << name << ": " << result.err;
         // The decoded samples, whatever the format lost, are what the plug-in must have received.
         expectSameAudio(readSound(path("out.wav")), renderDirect(readSound(path(name)), false, 512, 40));
@@ -205,7 +230,7 @@ TEST_F(RenderCommand, AnInterruptedRenderFailsAndLeavesNoOutput)
     ASSERT_TRUE(SoundFile::write(path("in.wav"), testSignal(96000.0, 1, 60.0), SoundFile::Bits::pcm16, error));
     const ToolResult result =
         run({"render", path("in.wav"), path("out.wav"), "--block", "1", "--tail", "60", "-q"}, true, 300);
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 130);
     EXPECT_EQ(result.err, "ferrovox: interrupted\n");
     EXPECT_EQ(files(), std::vector<std::string>{"in.wav"});
 }
@@ -245,13 +270,6 @@ std::vector<uint8_t> programFile()
 void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string replaceDir(std::string text, const std::string& dir)
-{
-    for (std::size_t at; (at = text.find("$DIR")) != std::string::npos;)
-        text.replace(at, 4, dir);
-    return text;
 }
 }  // namespace
 
@@ -310,19 +328,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SixChannels", {"$DIR/six.wav", "$DIR/out.wav"},
                   "unsupported audio file '$DIR/six.wav': 6 channels, Ferrovox takes mono or stereo", 1},
         ErrorCase{"OutputFormat", {"$DIR/in.wav", "$DIR/out.mp3"},
-                  "unsupported output format '$DIR/out.mp3': use .wav, .aiff, .flac or .ogg", 1},
+                  "unsupported output format '$DIR/out.mp3': use .wav, .aiff, .flac or .ogg, or --type", 1},
         ErrorCase{"MissingOutputFolder", {"$DIR/in.wav", "$DIR/none/out.wav"},
                   "cannot write '$DIR/none/out.wav': No such file or directory", 1},
         ErrorCase{"FlacFloat", {"$DIR/in.wav", "$DIR/out.flac", "--bits", "32"},
-                  "FLAC holds 16 or 24 bits, not 32-bit float: '$DIR/out.flac'", 1},
+                  "FLAC holds 16 or 24 bits, not 32: '$DIR/out.flac'", 1},
         ErrorCase{"UnknownParameter", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Volume=0.5"},
                   "--set 'Volume=0.5': unknown parameter 'Volume' (see 'ferrovox info' for the names)", 1},
         ErrorCase{"ParameterIndex", {"$DIR/in.wav", "$DIR/out.wav", "--set", "26=0.5"},
                   "--set '26=0.5': unknown parameter '26': numbers run from 0 to 25", 1},
-        ErrorCase{"ValueNotANumber", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Input=loud"},
-                  "--set 'Input=loud': value 'loud' is not a number", 1},
-        ErrorCase{"ValueOutOfRange", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Input=1.5"},
-                  "--set 'Input=1.5': value 1.5 is outside the normalised range 0..1", 1},
+        ErrorCase{"ValueNotReadable", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Input=loud"},
+                  "--set 'Input=loud': cannot read 'loud' as a value of Input; it takes a number of dB from -40 "
+                  "to 6 such as -7dB, or the normalised value as n:0.5 or 50%",
+                  1},
+        ErrorCase{"NormalisedOutOfRange", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Input=n:1.5"},
+                  "--set 'Input=n:1.5': cannot read 'n:1.5' as a value of Input; it takes a number of dB from "
+                  "-40 to 6 such as -7dB, or the normalised value as n:0.5 or 50%",
+                  1},
+        ErrorCase{"EngineName", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Lo Type=Fizz"},
+                  "--set 'Lo Type=Fizz': cannot read 'Fizz' as a value of Lo Type; it takes an engine name (Thru, "
+                  "Fuzz, Saturate, Distort, Clip, Warp, Degrade or RingMod), or the normalised value as n:0.5 or 50%",
+                  1},
         ErrorCase{"NoEquals", {"$DIR/in.wav", "$DIR/out.wav", "--set", "Input"},
                   "--set 'Input': expected PARAM=VALUE", 1},
         ErrorCase{"UnknownProgram", {"$DIR/in.wav", "$DIR/out.wav", "--program", "Polka"},
@@ -355,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BlockZero", {"$DIR/in.wav", "$DIR/out.wav", "--block", "0"},
                   "--block '0': expected a whole number of frames from 1 to 65536 (see 'ferrovox render --help')", 2},
         ErrorCase{"Bits", {"$DIR/in.wav", "$DIR/out.wav", "--bits", "20"},
-                  "--bits '20': expected 16, 24 or 32 (see 'ferrovox render --help')", 2},
+                  "--bits '20': expected 16, 24, 32 or float (see 'ferrovox render --help')", 2},
         ErrorCase{"TailNotANumber", {"$DIR/in.wav", "$DIR/out.wav", "--tail", "long"},
                   "--tail 'long': expected a number of seconds from 0 to 60 (see 'ferrovox render --help')", 2},
         ErrorCase{"MissingValue", {"$DIR/in.wav", "$DIR/out.wav", "--program"},

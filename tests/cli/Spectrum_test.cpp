@@ -1,4 +1,5 @@
 #include "host/cli/Spectrum.h"
+#include "host/cli/SpectrumAverage.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -43,4 +44,27 @@ TEST(Spectrum, SilenceGivesTheFloor)
     audio.channels.assign(1, std::vector<float>(100, 0.0f));
     for (double level : Spectrum::averagedLevelsDb(audio, 256))
         EXPECT_EQ(level, Spectrum::kFloorDb);
+}
+
+TEST(SpectrumAverage, StreamedInAnyBlocksGivesTheSameAsAtOnceAndALongHopStillReadsTheSine)
+{
+    const std::size_t frame = 256;
+    std::vector<float> sine(frame * 20 + 77);
+    for (std::size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<float>(
+            0.5 * std::sin(2.0 * std::numbers::pi * 16.0 * static_cast<double>(i) / frame));
+    for (const std::size_t hop : {std::size_t{0}, frame, frame * 3})
+    {
+        SpectrumAverage whole(1, frame, hop);
+        whole.add(0, sine.data(), sine.size());
+        const std::vector<double> expected = whole.levelsDb();
+        EXPECT_NEAR(expected[16], 20.0 * std::log10(0.5), 0.01) << hop;
+        for (const std::size_t block : {std::size_t{1}, std::size_t{37}, frame + 3})
+        {
+            SpectrumAverage streamed(1, frame, hop);
+            for (std::size_t at = 0; at < sine.size(); at += block)
+                streamed.add(0, sine.data() + at, std::min(block, sine.size() - at));
+            EXPECT_EQ(streamed.levelsDb(), expected) << "hop " << hop << ", blocks of " << block;
+        }
+    }
 }

@@ -45,14 +45,26 @@ public:
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
     /// Runs ferrovox with the arguments; the plug-in is named with --plugin unless `withPlugin` is false.
-    /// With `interruptAfterMs` > 0 the process gets SIGINT after that many milliseconds.
-    ToolResult run(std::vector<std::string> args, bool withPlugin = true, int interruptAfterMs = 0) const
+    /// With `interruptAfterMs` > 0 the process gets `signal` after that many milliseconds.
+    ToolResult run(std::vector<std::string> args, bool withPlugin = true, int interruptAfterMs = 0,
+                   int signal = SIGINT) const
     {
-        if (withPlugin && !args.empty())
-            args.insert(args.begin() + 1, {"--plugin", FERROVOX_PLUGIN_PATH});
+        if (withPlugin && !args.empty()) args.insert(args.begin() + 1, {"--plugin", FERROVOX_PLUGIN_PATH});
+        args.insert(args.begin(), FERROVOX_TOOL_PATH);
+        return spawn(args, interruptAfterMs, signal);
+    }
+
+    /// Runs a shell command line with $TOOL standing for ferrovox and $PLUGIN for the plug-in path.
+    ToolResult runShell(const std::string& commandLine) const
+    {
+        std::string line = "TOOL='" FERROVOX_TOOL_PATH "'; PLUGIN='" FERROVOX_PLUGIN_PATH "'; " + commandLine;
+        return spawn({"/bin/sh", "-c", line}, 0, 0);
+    }
+
+    /// Runs the program args[0]; the standard output and error are captured.
+    ToolResult spawn(std::vector<std::string> args, int interruptAfterMs, int signal) const
+    {
         std::vector<char*> argv;
-        std::string tool = FERROVOX_TOOL_PATH;
-        argv.push_back(tool.data());
         for (auto& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -64,13 +76,13 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         ToolResult result;
-        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
         {
             int status = 0;
             if (interruptAfterMs > 0)
             {
                 usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
-                kill(pid, SIGINT);
+                kill(pid, signal);
             }
             waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -83,6 +95,14 @@ public:
         return result;
     }
 
+    /// `text` with every "$DIR" replaced by `folder`.
+    static std::string replaceDir(std::string text, const std::string& folder)
+    {
+        for (std::size_t at; (at = text.find("$DIR")) != std::string::npos;)
+            text.replace(at, 4, folder);
+        return text;
+    }
+
     static std::string readText(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -91,11 +111,11 @@ public:
         return text.str();
     }
 
-    /// The names of the files in the folder, sorted.
-    std::vector<std::string> files() const
+    /// The names of the files in the folder (or in `folder` under it), sorted.
+    std::vector<std::string> files(const std::string& folder = "") const
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
+        for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? dir : dir / folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -120,10 +140,11 @@ public:
         return audio;
     }
 
-    std::string writeSignal(const std::string& name, const AudioBuffer& audio) const
+    std::string writeSignal(const std::string& name, const AudioBuffer& audio,
+                            SoundFile::Bits bits = SoundFile::Bits::float32) const
     {
         std::string error;
-        EXPECT_TRUE(SoundFile::write(path(name), audio, SoundFile::Bits::float32, error)) << error;
+        EXPECT_TRUE(SoundFile::write(path(name), audio, bits, error)) << error;
         return path(name);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Points XDG_DATA_HOME at a fresh temporary folder for one test, so the MIDI assignments file of the
-// test never touches the user's own; removes the folder and restores the variable afterwards.
+// Points XDG_DATA_HOME (or another XDG base variable) at a fresh temporary folder for one test, so the
+// MIDI assignments file or the settings file of the test never touches the user's own; removes the
+// folder and restores the variable afterwards.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,21 +13,20 @@
 class TemporaryDataHome
 {
 public:
-    TemporaryDataHome()
+    explicit TemporaryDataHome(const char* baseVariable = "XDG_DATA_HOME") : variable(baseVariable)
     {
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            previous = old;
+        if (const char* old = std::getenv(variable)) previous = old;
         std::string pattern = (std::filesystem::temp_directory_path() / "ferrovox-data-XXXXXX").string();
         root = mkdtemp(pattern.data());
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        setenv(variable, root.c_str(), 1);
     }
     ~TemporaryDataHome()
     {
         std::filesystem::remove_all(root);
         if (previous)
-            setenv("XDG_DATA_HOME", previous->c_str(), 1);
+            setenv(variable, previous->c_str(), 1);
         else
-            unsetenv("XDG_DATA_HOME");
+            unsetenv(variable);
     }
     TemporaryDataHome(const TemporaryDataHome&) = delete;
     TemporaryDataHome& operator=(const TemporaryDataHome&) = delete;
@@ -38,8 +38,7 @@ public:
     std::optional<std::string> fileText() const
     {
         std::ifstream in(file(), std::ios::binary);
-        if (!in)
-            return std::nullopt;
+        if (!in) return std::nullopt;
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
@@ -53,5 +52,6 @@ public:
     std::filesystem::path root;
 
 private:
+    const char* variable;
     std::optional<std::string> previous;
 };

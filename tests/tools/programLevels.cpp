@@ -11,14 +11,15 @@
 int main(int argc, char** argv)
 {
     std::vector<zunProgramLevel> levels;
-    std::vector<double> idlePeaks;
+    std::vector<double> demoMeans, idlePeaks;
     for (int program = 0; program < kNumFactoryPrograms; ++program)
     {
         levels.push_back(zunMeasureProgram(program));
+        demoMeans.push_back(zunMeasureDemoMean(program));
         idlePeaks.push_back(std::max(zunMeasureIdle(program, zunOutputForm::stereo),
                                      zunMeasureIdle(program, zunOutputForm::mono)));
     }
-    const std::string page = zunProgramsMarkdown(levels, idlePeaks);
+    const std::string page = zunProgramsMarkdown(levels, demoMeans, idlePeaks);
     if (argc < 2)
     {
         std::fputs(page.c_str(), stdout);

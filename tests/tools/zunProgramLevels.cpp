@@ -1,6 +1,7 @@
 #include "tests/tools/zunProgramLevels.h"
 
 #include "engines/zunEngineTable.h"
+#include "host/cli/DemoSignal.h"
 #include "params/zunFactoryPrograms.h"
 #include "shell/Ferrovox.h"
 
@@ -42,10 +43,10 @@ struct zunStereoSignal
 
 // As a host starts an instance: rate, block size, program, resume; then blocks of audio. In the mono
 // form only the left input is read and only the left output written.
-zunStereoSignal render(int program, const zunStereoSignal& input, zunOutputForm form)
+zunStereoSignal render(int program, const zunStereoSignal& input, zunOutputForm form, int rateHz = kRateHz)
 {
     Ferrovox effect(form == zunOutputForm::mono ? monoHost : offlineHost);
-    effect.setSampleRate(static_cast<float>(kRateHz));
+    effect.setSampleRate(static_cast<float>(rateHz));
     effect.setBlockSize(kBlockFrames);
     effect.setProgram(program);
     effect.resume();
@@ -69,6 +70,20 @@ std::string idleText(double magnitude)
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", zunDbfs(magnitude));
     return text;
+}
+
+// The larger |mean| of the two channels from frame `first` on.
+double largestMean(const zunStereoSignal& signal, int first)
+{
+    double largest = 0.0;
+    for (const std::vector<float>* channel : {&signal.left, &signal.right})
+    {
+        double sum = 0.0;
+        for (std::size_t i = static_cast<std::size_t>(first); i < channel->size(); ++i)
+            sum += (*channel)[i];
+        largest = std::max(largest, std::fabs(sum / static_cast<double>(channel->size() - first)));
+    }
+    return largest;
 }
 
 int engineTypeOf(float normalisedValue)
@@ -122,7 +137,16 @@ zunProgramLevel zunMeasureProgram(int program)
             limited += std::fabs(s) == 1.0f;
         }
     const double samples = 2.0 * kMeasuredFrames;
-    return {program, 10.0 * std::log10(sumOfSquares / samples + 1e-30), limited / samples};
+    return {program, 10.0 * std::log10(sumOfSquares / samples + 1e-30), limited / samples,
+            largestMean(output, kSettleFrames)};
+}
+
+double zunMeasureDemoMean(int program)
+{
+    static const AudioBuffer demo = DemoSignal::make();
+    static const zunStereoSignal input{demo.channels[0], demo.channels[1]};
+    const auto rateHz = static_cast<int>(DemoSignal::kSampleRateHz);
+    return largestMean(render(program, input, zunOutputForm::stereo, rateHz), rateHz / 2);
 }
 
 double zunMeasureIdle(int program, zunOutputForm form)
@@ -154,7 +178,7 @@ bool zunIsGivenProgram(int program)
 }
 
 std::string zunProgramsMarkdown(const std::vector<zunProgramLevel>& levels,
-                                const std::vector<double>& idlePeaks)
+                                const std::vector<double>& demoMeans, const std::vector<double>& idlePeaks)
 {
     std::string page =
         "# Factory programs\n\n"
@@ -164,22 +188,28 @@ std::string zunProgramsMarkdown(const std::vector<zunProgramLevel>& levels,
         "Each program is rendered through the plug-in object on a fresh instance for 4.5 s in 512-frame "
         "blocks; the level is the output RMS of both channels over the last 4 s, and \"Limited\" the share "
         "of those samples on the full-scale limit. The programs marked \"given\" keep their fixed values; "
-        "the others are held to -36 ... -6 dBFS and at most 1 % limited. \"Idle\" is the largest output "
+        "the others are held to -36 ... -6 dBFS and at most 1 % limited. \"DC\" is the largest mean of one "
+        "output channel while signal plays: over the same 4 s of reference noise, and over the demo signal "
+        "of `ferrovox demo` (48 kHz, from 0.5 s to its end), whichever is larger; the designed programs are "
+        "held to -40 dBFS there. \"Idle\" is the largest output "
         "magnitude on silent input after the first 0.5 s (2 s measured, stereo and mono forms); the designed "
         "programs are held to -60 dBFS there, so they leave no offset or steady tone when the input "
         "stops.\n\n"
-        "| # | Name | Mode | High | Mid | Low | Output (dBFS RMS) | Limited (%) | Idle (dBFS) | |\n"
-        "|---|---|---|---|---|---|---|---|---|---|\n";
+        "| # | Name | Mode | High | Mid | Low | Output (dBFS RMS) | Limited (%) | DC (dBFS) | Idle (dBFS) | "
+        "|\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n";
     char row[256];
     for (const zunProgramLevel& level : levels)
     {
         const auto& p = zunFactoryPrograms[level.program];
-        std::snprintf(row, sizeof row, "| %d | \"%s\" | %s | %s | %s | %s | %.1f | %.2f | %s | %s |\n",
+        const double mean = std::max(level.largestMean, demoMeans[level.program]);
+        std::snprintf(row, sizeof row, "| %d | \"%s\" | %s | %s | %s | %s | %.1f | %.2f | %s | %s | %s |\n",
                       level.program, p.name, p.values[kParamMode] > 0.5f ? "Series" : "Multi",
                       zunEngineType(engineTypeOf(p.values[kParamHiType])).name,
                       zunEngineType(engineTypeOf(p.values[kParamMidType])).name,
                       zunEngineType(engineTypeOf(p.values[kParamLoType])).name, level.rmsDb,
-                      100.0 * level.clippedFraction, idleText(idlePeaks[level.program]).c_str(),
+                      100.0 * level.clippedFraction, idleText(mean).c_str(),
+                      idleText(idlePeaks[level.program]).c_str(),
                       zunIsGivenProgram(level.program) ? "given" : "");
         page += row;
     }

@@ -24,13 +24,18 @@ class DesignedProgram : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(DesignedProgram, LevelOnTheReferenceInputIsInsideTheWindow)
+TEST_P(DesignedProgram, LevelOnTheReferenceInputIsInsideTheWindowWithoutAnOffset)
 {
     const int program = GetParam();
     const zunProgramLevel level = zunMeasureProgram(program);
     EXPECT_GE(level.rmsDb, kQuietestProgramDb) << zunFactoryPrograms[program].name;
     EXPECT_LE(level.rmsDb, kLoudestProgramDb) << zunFactoryPrograms[program].name;
     EXPECT_LE(level.clippedFraction, kMostClippedFraction) << zunFactoryPrograms[program].name;
+    EXPECT_LE(level.largestMean, kLargestPlayingMean)
+        << zunFactoryPrograms[program].name << ": mean " << zunDbfs(level.largestMean) << " dBFS on noise";
+    const double demoMean = zunMeasureDemoMean(program);
+    EXPECT_LE(demoMean, kLargestPlayingMean)
+        << zunFactoryPrograms[program].name << ": mean " << zunDbfs(demoMean) << " dBFS on the demo signal";
 }
 
 std::vector<int> designedPrograms()
