@@ -1,7 +1,5 @@
 #include "dsp/kqsp_env.h"
 
-#include "dsp/kqsp_system_rate.h"
-
 #include <cmath>
 
 namespace
@@ -9,9 +7,9 @@ namespace
 constexpr float kInitialSeconds = 0.001f;
 
 // exp(−1 / (seconds × rate)): the product in float, the quotient and exp in double.
-float followerCoefficient(float seconds) noexcept
+float followerCoefficient(float seconds, float rateHz) noexcept
 {
-    const float samples = seconds * kqsp_systemSampleRate();
+    const float samples = seconds * rateHz;
     return static_cast<float>(std::exp(-1.0 / static_cast<double>(samples)));
 }
 } // namespace
@@ -31,12 +29,12 @@ void kqsp_env::set(int message, float value) noexcept
     {
     case kMsgAttackTime:
         attackSeconds = value;
-        attackCoefficient = followerCoefficient(attackSeconds);
+        attackCoefficient = followerCoefficient(attackSeconds, sampleRate);
         attackComplement = 1.0f - attackCoefficient;
         break;
     case kMsgReleaseTime:
         releaseSeconds = value;
-        releaseCoefficient = followerCoefficient(releaseSeconds);
+        releaseCoefficient = followerCoefficient(releaseSeconds, sampleRate);
         releaseComplement = 1.0f - releaseCoefficient;
         break;
     case kMsgLastInput:
@@ -51,6 +49,12 @@ void kqsp_env::update() noexcept
 {
     set(kMsgAttackTime, attackSeconds);
     set(kMsgReleaseTime, releaseSeconds);
+}
+
+void kqsp_env::setSampleRate(float rateHz) noexcept
+{
+    sampleRate = rateHz;
+    update();
 }
 
 float kqsp_env::process(float x) noexcept

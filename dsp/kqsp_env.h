@@ -1,7 +1,8 @@
 #pragma once
 // Envelope follower: a one-pole follower with separate rise (attack) and fall (release) coefficients,
-// computed from the system sample-rate record. A caller that steps it once every n samples passes times
-// divided by n. process runs on the audio thread; set, init and update on the main thread.
+// computed from the follower's own sample rate (44100 Hz until setSampleRate), so instances at other
+// rates never change it. A caller that steps it once every n samples passes times divided by n.
+// process runs on the audio thread; set, init, update and setSampleRate on the main thread.
 
 struct kqsp_env
 {
@@ -10,12 +11,14 @@ struct kqsp_env
     static constexpr int kMsgReleaseTime = 531;  ///< value in seconds per step
     static constexpr int kMsgLastInput = 540;    ///< stores the value as the last input
 
-    /// Current value and last input 0; attack and release 0.001 s at the present system rate.
+    /// Current value and last input 0; attack and release 0.001 s at the follower's rate.
     void init() noexcept;
     /// Applies one setting; other ids change nothing.
     void set(int message, float value) noexcept;
-    /// Recomputes both coefficients from the stored times and the present system rate.
+    /// Recomputes both coefficients from the stored times and the follower's rate.
     void update() noexcept;
+    /// Takes a new rate in Hz and recomputes both coefficients from the stored times.
+    void setSampleRate(float rateHz) noexcept;
     /// One follower step toward x; returns the new current value. Audio thread.
     float process(float x) noexcept;
 
@@ -30,4 +33,5 @@ struct kqsp_env
     float reserved = 0.0f;
     float current = 0.0f;
     float lastInput = 0.0f;
+    float sampleRate = 44100.0f; ///< Hz
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide sample-rate record that the oscillators and envelope followers read. Any instance's
-// sample-rate handler writes it; other threads and instances read it. Each field is a relaxed atomic
-// float: the last rate any instance applied wins, field by field.
+// The process-wide sample-rate record: the last rate any instance's sample-rate handler applied. Only an
+// oscillator's frequency message reads it; the effect's blocks, oscillators and meters use their own
+// instance's rate, since instances of one process may run at different rates. Each field is a relaxed
+// atomic float: the last rate any instance applied wins, field by field.
 
 #include <atomic>
 

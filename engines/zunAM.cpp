@@ -55,8 +55,11 @@ void zunAM::setKnob(int knob, float value) noexcept
         amount = value;
         break;
     case kEngineKnob2:
-        oscillator.set(kqsp_osc::kMsgFrequency,
-                       static_cast<float>(kFrequencyRangeHz * static_cast<double>(value) + kLowestFrequencyHz));
+        // Tuned at this engine's own rate rather than the process-wide record's: instances in one
+        // process may run at different rates.
+        oscillator.frequency =
+            static_cast<float>(kFrequencyRangeHz * static_cast<double>(value) + kLowestFrequencyHz);
+        oscillator.retune(inverseSampleRate);
         break;
     case kEngineKnob3:
         shapeGain = static_cast<float>(kShapeRange * static_cast<double>(value) + 1.0);

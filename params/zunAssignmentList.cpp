@@ -1,6 +1,7 @@
 #include "params/zunAssignmentList.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <limits>
 
@@ -51,6 +52,7 @@ void zunAssignmentList::add(int8_t controller, int32_t parameterIndex)
 {
     const auto after = std::upper_bound(entries.begin(), entries.end(), key(controller), controllerBefore);
     entries.insert(after, zunAssignment{controller, parameterIndex});
+    index();
 }
 
 void zunAssignmentList::removeFirst(int8_t controller, int32_t parameterIndex) noexcept
@@ -60,17 +62,39 @@ void zunAssignmentList::removeFirst(int8_t controller, int32_t parameterIndex) n
                                     { return a.parameterIndex == parameterIndex; });
     if (found != range.second)
         entries.erase(found);
+    index();
 }
 
 void zunAssignmentList::removeParameter(int32_t parameterIndex) noexcept
 {
     std::erase_if(entries, [parameterIndex](const zunAssignment& a) { return a.parameterIndex == parameterIndex; });
+    index();
 }
 
-std::span<const zunAssignment> zunAssignmentList::of(int8_t controller) const noexcept
+void zunAssignmentList::apply(const zunAssignmentChange& change)
 {
-    const auto range = std::equal_range(entries.begin(), entries.end(), key(controller), controllerBefore);
-    return {range.first, range.second};
+    switch (change.kind)
+    {
+    case zunAssignmentChange::Kind::learn:
+        removeFirst(change.controller, change.parameterIndex);
+        add(change.controller, change.parameterIndex);
+        break;
+    case zunAssignmentChange::Kind::removeParameter:
+        removeParameter(change.parameterIndex);
+        break;
+    }
+}
+
+void zunAssignmentList::index() noexcept
+{
+    size_t position = 0;
+    for (int slot = 0; slot <= kControllerSlots; ++slot)
+    {
+        const int controller = slot + kLowestController;
+        while (position < entries.size() && entries[position].controller < controller)
+            ++position;
+        firstOf[size_t(slot)] = uint32_t(position);
+    }
 }
 
 std::string zunAssignmentList::toText() const
@@ -88,15 +112,22 @@ std::string zunAssignmentList::toText() const
 
 zunAssignmentList zunAssignmentList::fromText(std::string_view text)
 {
-    constexpr int32_t kNoController = -1;
     zunAssignmentList list;
+    std::bitset<kMostAssignments> held; // bit controller * kNumParameters + parameter
     size_t pos = 0;
     int32_t parameterIndex = 0;
     int32_t controller = 0;
-    while (readInteger(text, pos, parameterIndex) && readInteger(text, pos, controller))
-        if (controller != kNoController)
-            list.entries.push_back({int8_t(controller), parameterIndex});
+    while (list.entries.size() < size_t(kMostAssignments) && readInteger(text, pos, parameterIndex) &&
+           readInteger(text, pos, controller))
+    {
+        if (!isStorable(controller, parameterIndex)) continue;
+        const size_t bit = size_t(controller) * kNumParameters + size_t(parameterIndex);
+        if (held.test(bit)) continue;
+        held.set(bit);
+        list.entries.push_back({int8_t(controller), parameterIndex});
+    }
     // Appending and then sorting stably gives the order of adding one by one, without its quadratic cost.
     std::stable_sort(list.entries.begin(), list.entries.end(), controllerBefore);
+    list.index();
     return list;
 }

@@ -3,6 +3,8 @@
 #include "params/zunAssignmentsFile.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 // How the threads share the state, without a data race and without the event thread ever waiting:
@@ -103,8 +105,10 @@ void zunMidiAssignments::handleMidiMessage(uint8_t status, uint8_t data1, uint8_
 {
     constexpr uint8_t kStatusKindMask = 0xF0;
     constexpr uint8_t kControlChange = 0xB0;
+    // MIDI data bytes carry 7 bits; a host may hand over the eighth set, which is not part of the value.
+    constexpr uint8_t kDataMask = 0x7F;
     if ((status & kStatusKindMask) == kControlChange)
-        handleController(int8_t(data1), int8_t(data2));
+        handleController(int8_t(data1 & kDataMask), int8_t(data2 & kDataMask));
 }
 
 void zunMidiAssignments::handleController(int8_t controller, int8_t value) noexcept
@@ -167,9 +171,10 @@ void zunMidiAssignments::learnToggle(int32_t parameterIndex)
             // The same control again: forget all of its controllers and stop learning.
             if (!learnWord.compare_exchange_strong(word, kIdleWord, std::memory_order_acq_rel))
                 continue;
+            const zunAssignmentChange change{zunAssignmentChange::Kind::removeParameter, 0, parameterIndex};
             zunAssignmentList next = *publishedMap.load();
-            next.removeParameter(parameterIndex);
-            publishAndWrite(std::move(next));
+            next.apply(change);
+            publishAndWrite(std::move(next), change);
             highlightLocked(parameterIndex, false);
             return;
         }
@@ -200,22 +205,35 @@ bool zunMidiAssignments::commitLearnedLocked()
         return false;
     const int8_t controller = controllerOf(word);
     const int32_t parameterIndex = parameterOf(word);
-    zunAssignmentList next = *publishedMap.load();
     // Learning again on the same controller moves the assignment to the end, never doubles it.
-    next.removeFirst(controller, parameterIndex);
-    next.add(controller, parameterIndex);
-    publishAndWrite(std::move(next));
+    const zunAssignmentChange change{zunAssignmentChange::Kind::learn, controller, parameterIndex};
+    zunAssignmentList next = *publishedMap.load();
+    next.apply(change);
+    publishAndWrite(std::move(next), change);
     highlightLocked(parameterIndex, false);
     return true;
 }
 
-void zunMidiAssignments::publishAndWrite(zunAssignmentList next)
+void zunMidiAssignments::publishAndWrite(zunAssignmentList next, const zunAssignmentChange& change)
 {
-    const std::string text = next.toText();
     retiredMaps.push_back(publishedMap.exchange(new zunAssignmentList(std::move(next))));
     reclaimRetired();
-    // Failures are silent: the map in memory stands whether or not the file could be written.
-    zunAssignmentsFile::replace(text);
+    // Only this instance's changes reach the file, merged into what other instances and processes
+    // wrote. The map in memory stands whether or not the file could be written; changes not yet
+    // written go again with the next one.
+    unsavedChanges.push_back(change);
+    const int error = zunAssignmentsFile::merge(unsavedChanges);
+    if (error == 0)
+    {
+        unsavedChanges.clear();
+        return;
+    }
+    // The one message the effect ever prints: without it a lost learn would go unnoticed until the next
+    // session.
+    std::fprintf(stderr,
+                 "Ferrovox: could not save the MIDI assignments to \"%s\" (%s); %zu change(s) kept in "
+                 "memory and tried again with the next one\n",
+                 zunAssignmentsFile::path().c_str(), std::strerror(error), unsavedChanges.size());
 }
 
 void zunMidiAssignments::reclaimRetired()

@@ -33,7 +33,7 @@ public:
     void readAssignments();
 
     /// One MIDI message: a control change on any of the 16 channels (status 0xB0..0xBF) goes to
-    /// handleController with its two data bytes; every other message is ignored. Event thread.
+    /// handleController with the 7 bits of each data byte; every other message is ignored. Event thread.
     void handleMidiMessage(uint8_t status, uint8_t data1, uint8_t data2) noexcept;
     /// A control change, controller and value taken as signed 8-bit numbers. Idle: every assignment of
     /// the controller, in map order, gets value x 1/127 through setParameter. Learning: a controller
@@ -71,7 +71,8 @@ public:
 
 private:
     const zunAssignmentList* acquireMap() noexcept;
-    void publishAndWrite(zunAssignmentList next);
+    /// Publishes next, the map after change, and merges the change into the file.
+    void publishAndWrite(zunAssignmentList next, const zunAssignmentChange& change);
     void reclaimRetired();
     bool commitLearnedLocked();
     void highlightLocked(int32_t parameterIndex, bool on) noexcept;
@@ -91,6 +92,7 @@ private:
     // Everything below belongs to the non-audio side and is guarded by editMutex.
     mutable std::mutex editMutex;
     std::vector<const zunAssignmentList*> retiredMaps;
+    std::vector<zunAssignmentChange> unsavedChanges; ///< not yet in the file: the last write failed
     zunLearnHighlight* highlight = nullptr;
     std::condition_variable workerWake;
     pthread_t worker{};

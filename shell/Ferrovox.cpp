@@ -1,10 +1,13 @@
 #include "shell/Ferrovox.h"
 
+#include "dsp/kqsp_denormal_scope.h"
 #include "editor/zunEditor.h"
 #include "editor/zunZoom.h"
 #include "params/kq_copyText.h"
 #include "params/zunFactoryPrograms.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +27,45 @@ constexpr const char* kCapabilities[] = {
 
 /// The second pin of each side decides stereo; a host that does not answer counts it as connected.
 constexpr int32_t kSecondPin = 1;
+
+/// Calls of this many frames or more run with the processor's mode flushing denormals; to shorter calls
+/// its two changes would add a noticeable share of their cost.
+constexpr int32_t kModeFlushFrames = zunSignalPath::kControlInterval;
+
+constexpr uint32_t kExponentBits = 0x7f800000u;
+constexpr uint32_t kSignBit = 0x80000000u;
+
+/// Whether a sample of either input channel, frames long, is a denormal (exponent bits 0, fraction not).
+bool holdsDenormal(const float* const* inputs, int32_t frames) noexcept
+{
+    bool found = false;
+    for (int channel = 0; channel < Ferrovox::kNumChannels; ++channel)
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const uint32_t bits = std::bit_cast<uint32_t>(inputs[channel][i]);
+            found |= (bits & kExponentBits) == 0 && (bits & ~kSignBit) != 0;
+        }
+    return found;
+}
+
+/// A short call's input channels, frames < kModeFlushFrames long, with every denormal sample read as a
+/// zero of its sign, as denormals-are-zero reads it.
+struct FlushedInput
+{
+    float samples[Ferrovox::kNumChannels][kModeFlushFrames];
+    const float* channels[Ferrovox::kNumChannels] = {samples[0], samples[1]};
+
+    FlushedInput(const float* const* inputs, int32_t frames) noexcept
+    {
+        for (int channel = 0; channel < Ferrovox::kNumChannels; ++channel)
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                const uint32_t bits = std::bit_cast<uint32_t>(inputs[channel][i]);
+                const uint32_t keep = (bits & kExponentBits) != 0 ? ~0u : kSignBit;
+                samples[channel][i] = std::bit_cast<float>(bits & keep);
+            }
+    }
+};
 } // namespace
 
 Ferrovox::Ferrovox(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParameters)
@@ -107,11 +149,31 @@ void Ferrovox::processReplacing(float** inputs, float** outputs, int32_t sampleF
 {
     // The host entry has already checked both channel pointers of each side and the frame count, once
     // per call; checking again here would only add to the cost of small blocks.
-    signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
+    // Denormals cost many times what normal numbers do. A long call runs with the processor flushing them
+    // to zero and gives the host its floating-point mode back on return; a short call reads denormal
+    // input as zero instead, the blocks keeping their own states clear of denormals.
+    if (sampleFrames >= kModeFlushFrames)
+    {
+        const kqsp_denormal_scope flushDenormals;
+        signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
+        return;
+    }
+    if (!holdsDenormal(inputs, sampleFrames)) [[likely]]
+    {
+        signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
+        return;
+    }
+    const FlushedInput flushed(inputs, sampleFrames);
+    signalPath.process(flushed.channels, outputs, sampleFrames, inputChannels, outputChannels);
 }
 
 void Ferrovox::setParameter(int32_t index, float x) noexcept
 {
+    // Every change passes here, so this is where any float a host, a file or a controller may send is
+    // made a normalised value: one that is not finite is ignored, others are limited to 0..1. Everything
+    // stored, converted and routed from here on stays within the parameters' ranges.
+    if (!std::isfinite(x)) return;
+    x = std::clamp(x, 0.0f, 1.0f);
     if (isParameterIndex(index))
     {
         programs[getProgram()].storeValue(index, x);

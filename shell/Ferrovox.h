@@ -34,12 +34,15 @@ public:
     /// A finite, positive rate in Hz reaches every block and the process-wide rate record; others are
     /// ignored.
     void setSampleRate(float rateHz) noexcept override;
-    /// The audio frame: stereo or mono by the channel counts of the last resume. The buffers of both
-    /// declared channels must exist and sampleFrames may be anything (the host entry checks). Audio thread.
+    /// The audio frame: stereo or mono by the channel counts of the last resume, with denormals flushed
+    /// to zero for the call and the host's floating-point mode restored on return (a call under 32 frames
+    /// reads denormal input as zero instead). The buffers of both declared channels must exist and
+    /// sampleFrames may be anything (the host entry checks). Audio thread.
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept override;
 
-    /// Index 0..25: stores x in the current program, sets the manager and routes it to the signal path;
-    /// any index also reaches the editor, once there is one. Any thread.
+    /// A value that is not finite is ignored; any other is limited to 0..1 first. Index 0..25: stores x
+    /// in the current program, sets the manager and routes it to the signal path; any index also reaches
+    /// the editor, once there is one. Any thread.
     void setParameter(int32_t index, float x) noexcept override;
     /// The manager's normalised value of index 0..25.
     float getParameter(int32_t index) noexcept override;

@@ -414,7 +414,7 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
           &cutoffSmoother, &compressSmoother, &lowSplitSmoother, &highSplitSmoother})
         smoother->setSampleRate(rateHz);
     for (kqsp_env* meter : {&lowMeter, &midMeter, &highMeter})
-        meter->update();
+        meter->setSampleRate(rateHz);
 }
 
 zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager) const noexcept

@@ -7,8 +7,20 @@ namespace
 constexpr int kSecondPin = 1;
 } // namespace
 
-BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& signal)
-    : config(std::move(setup)), signal(signal)
+namespace
+{
+constexpr uint32_t kOwnSignalSeed = 20261231u;
+
+std::unique_ptr<BenchSignal> ownSignalOf(const BenchSetup& setup, const BenchSignal& shared)
+{
+    if (setup.ownSignalPeak == 0.0f) return nullptr;
+    return std::make_unique<BenchSignal>(shared.frames(), setup.ownSignalPeak, kOwnSignalSeed);
+}
+} // namespace
+
+BenchSubject::BenchSubject(BenchSetup setup, const BenchSignal& sharedSignal)
+    : config(std::move(setup)), ownSignal(ownSignalOf(config, sharedSignal)),
+      signal(ownSignal ? *ownSignal : sharedSignal)
 {
     for (int i = 0; i < config.instances; ++i)
     {

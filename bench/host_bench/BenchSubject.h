@@ -27,6 +27,9 @@ struct BenchSetup
     /// time, as tracks whose instances started at different moments (identical instances started
     /// together run their oscillators in step). 0: all start together, as a song loaded at once.
     int staggerFrames = 0;
+    /// Non-zero: the subject plays a signal of its own, the same noise at this peak (for example one in
+    /// the denormal range) in place of the shared signal.
+    float ownSignalPeak = 0.0f;
 };
 
 class BenchSubject final
@@ -60,6 +63,7 @@ private:
     void runSilence(HostedPlugin& plugin, int frames);
 
     BenchSetup config;
+    std::unique_ptr<BenchSignal> ownSignal; ///< the signal at config.ownSignalPeak, or null
     const BenchSignal& signal;
     std::string error;
     /// What the loop needs of one instance, side by side.

@@ -12,6 +12,8 @@
 //                       [--no-callgrind] [--compare PATH] [--stagger FRAMES] [--survey]
 // --stagger FRAMES starts instance i of the multi-instance subjects i x FRAMES frames (of silence) ahead
 // of the first, as instances started at different moments; by default they start together.
+// "Multi Init" and the heaviest program also play noise wholly in the denormal range (peak 1e-40),
+// against the same on the normal signal.
 
 #include "BenchPluginPath.h"
 #include "BenchSignal.h"
@@ -69,6 +71,9 @@ constexpr double kOneFrameBlocksMost = 1.5;
 constexpr double kBlockSpreadMost = 1.10;
 constexpr double kManyInstancesMost = 32.5;
 constexpr double kMonoPerStereoMost = 0.6;
+constexpr double kDenormalPerNormalMost = 1.1;
+// Noise of this peak lies wholly in the denormal range (below 1.18e-38).
+constexpr float kDenormalSignalPeak = 1e-40f;
 
 struct Options
 {
@@ -248,6 +253,8 @@ struct Subjects
     std::map<int, int> initBlock, heavyBlock;         // block size -> subject
     std::map<int, int> initInstances, heavyInstances; // instance count -> subject
     int initMono = -1, heavyMono = -1;
+    int initDenormal = -1, heavyDenormal = -1; // the same on input in the denormal range
+    int initOneFrameDenormal = -1;             // "Multi Init" at 1-frame blocks on it
     std::vector<std::pair<int, int>> compared; // (subject of the plug-in, the same of the second build)
     std::vector<ProgramSubjects> programs;     // the survey, by program; empty without it
     size_t listed = 0; // the subjects of the main table: all but the survey's own, which come last
@@ -341,6 +348,15 @@ Subjects makeSubjects(const Options& options, bool withPeer, int initProgram, in
     mono = ferrovoxSetup(options, heavy + " mono", heavyProgram);
     mono.mono = true;
     s.heavyMono = s.add(mono);
+    const auto onDenormalInput = [&](const std::string& label, int program, int block)
+    {
+        BenchSetup setup = ferrovoxSetup(options, label + " on denormal input", program, block);
+        setup.ownSignalPeak = kDenormalSignalPeak;
+        return s.add(setup);
+    };
+    s.initDenormal = onDenormalInput(init, initProgram, kReferenceBlock);
+    s.heavyDenormal = onDenormalInput(heavy, heavyProgram, kReferenceBlock);
+    s.initOneFrameDenormal = onDenormalInput(init + ", 1-frame blocks", initProgram, 1);
     if (!options.comparePath.empty())
         for (const int a : {s.heavy, s.heavyBlock.at(1), s.initBlock.at(1)})
         {
@@ -741,6 +757,10 @@ int main(int argc, char** argv)
           kManyInstancesMost);
     ratio("\"Multi Init\": mono / stereo", s.initMono, s.init, kMonoPerStereoMost);
     ratio("\"" + heavyName + "\": mono / stereo", s.heavyMono, s.heavy, kMonoPerStereoMost);
+    ratio("\"Multi Init\": denormal / normal input", s.initDenormal, s.init, kDenormalPerNormalMost);
+    ratio("\"" + heavyName + "\": denormal / normal input", s.heavyDenormal, s.heavy, kDenormalPerNormalMost);
+    ratio("\"Multi Init\", 1-frame blocks: denormal / normal input", s.initOneFrameDenormal,
+          s.initBlock.at(1), kDenormalPerNormalMost);
     if (!s.compared.empty()) std::printf("\n%-52s %8s %8s %8s\n", "second build B / this one", "median", "min", "instr");
     for (const auto& [a, b] : s.compared)
     {

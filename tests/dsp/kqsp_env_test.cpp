@@ -64,15 +64,26 @@ TEST_F(KqspEnv, MeterTimesJumpToAPeakAndFallWithAHundredMillisecondConstant)
     EXPECT_NEAR(env.getValue(), 0.8 * std::exp(-138.0 / 137.8125), 1e-4);
 }
 
-TEST_F(KqspEnv, UpdateRecomputesFromTheStoredTimesAtThePresentRate)
+TEST_F(KqspEnv, SetSampleRateRecomputesFromTheStoredTimesAtItsOwnRate)
 {
     env.set(kqsp_env::kMsgAttackTime, 0.01f);
-    kqsp_setSystemSampleRate(96000.0f);
-    EXPECT_NEAR(env.attackCoefficient, coefficientFor(0.01, 44100.0), 1e-7f);
-    env.update();
+    env.setSampleRate(96000.0f);
     EXPECT_NEAR(env.attackCoefficient, coefficientFor(0.01, 96000.0), 1e-7f);
     EXPECT_NEAR(env.releaseCoefficient, coefficientFor(0.001, 96000.0), 1e-7f);
     EXPECT_EQ(env.attackSeconds, 0.01f);
+}
+
+// Another instance's rate reaches the process-wide record; a follower keeps its own.
+TEST_F(KqspEnv, TheSystemRecordNeverChangesAFollowersCoefficients)
+{
+    kqsp_setSystemSampleRate(96000.0f);
+    kqsp_env fresh;
+    fresh.init();
+    fresh.set(kqsp_env::kMsgAttackTime, 0.01f);
+    EXPECT_NEAR(fresh.attackCoefficient, coefficientFor(0.01, 44100.0), 1e-7f);
+    fresh.update();
+    EXPECT_NEAR(fresh.attackCoefficient, coefficientFor(0.01, 44100.0), 1e-7f);
+    EXPECT_NEAR(fresh.releaseCoefficient, coefficientFor(0.001, 44100.0), 1e-7f);
 }
 
 TEST_F(KqspEnv, LastInputMessageStoresTheValueOnly)

@@ -123,6 +123,17 @@ TEST_F(ZunAM, KeepsItsFrequencyInHertzWhenTheSampleRateChanges)
     EXPECT_NEAR(modulatorCrossings(am, 96000), 880.0, 2.0);
 }
 
+// Instances in one process run at rates of their own: the knob tunes at the engine's rate, whatever
+// rate another instance last put into the process-wide record.
+TEST_F(ZunAM, FrequencyKnobTunesAtTheEnginesOwnRateNotTheSystemRecord)
+{
+    zunAM am; // 44100 Hz
+    kqsp_setSystemSampleRate(96000.0f);
+    am.setKnob(kEngineKnob2, 0.5f);
+    EXPECT_EQ(am.getOscillator().increment, 440.0f * 512.0f * (1.0f / 44100.0f));
+    EXPECT_NEAR(modulatorCrossings(am, 44100), 880.0, 2.0);
+}
+
 TEST_F(ZunAM, ConstructionIsASilentModulatorAndNoDepth)
 {
     zunAM am;

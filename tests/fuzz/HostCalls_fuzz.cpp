@@ -6,8 +6,9 @@
 // changes and renames, suspend/resume, sample-rate and block-size changes, raw opcodes, and a second
 // instance beside the first. Buffers are exactly as long as the interface promises, so
 // AddressSanitizer sees any overrun. Properties: every output sample is finite and within -1..1, every
-// text answer is terminated inside its buffer, and out-of-range requests answer 0. The editor window is
-// never opened (no display).
+// text answer is terminated inside its buffer, out-of-range requests answer 0, and a parameter always
+// reads back within 0..1 (a value that is not finite is ignored, any other limited to 0..1). The editor
+// window is never opened (no display).
 
 #include "shell/vstInterface.h"
 #include "tests/fuzz/FuzzBytes.h"
@@ -142,7 +143,7 @@ public:
         switch (in.choose(22))
         {
         case 0:
-            effect->setParameter(effect, takeIndex(in, kParameterCount), takeFloat(in));
+            setParameter(takeIndex(in, kParameterCount), takeFloat(in));
             break;
         case 1:
             getParameter(takeIndex(in, kParameterCount));
@@ -226,11 +227,28 @@ private:
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     }
 
+    /// The boundary takes any float: one that is not finite leaves the parameter as it was, any other is
+    /// kept limited to 0..1.
+    void setParameter(int32_t index, float value)
+    {
+        const bool inRange = index >= 0 && index < kParameterCount;
+        const float before = inRange ? effect->getParameter(effect, index) : 0.0f;
+        effect->setParameter(effect, index, value);
+        if (!inRange) return;
+        const float after = effect->getParameter(effect, index);
+        if (std::isfinite(value))
+            FUZZ_CHECK(after == std::clamp(value, 0.0f, 1.0f));
+        else
+            FUZZ_CHECK(after == before || (std::isnan(after) && std::isnan(before)));
+    }
+
     void getParameter(int32_t index)
     {
         const float value = effect->getParameter(effect, index);
         if (index < 0 || index >= kParameterCount)
             FUZZ_CHECK(value == 0.0f);
+        else
+            FUZZ_CHECK(value >= 0.0f && value <= 1.0f);
     }
 
     intptr_t getText(int32_t opcode, int32_t index, std::size_t bytes, intptr_t value = 0)
@@ -398,7 +416,7 @@ private:
         const float value = takeFloat(in);
         const float step = takeFloat(in);
         for (int32_t index = 0; index < kParameterCount; ++index)
-            effect->setParameter(effect, index, value + step * static_cast<float>(index));
+            setParameter(index, value + step * static_cast<float>(index));
     }
 
     void processEvents(FuzzBytes& in)

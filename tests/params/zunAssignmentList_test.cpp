@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace
@@ -87,10 +88,11 @@ INSTANTIATE_TEST_SUITE_P(Files, ZunAssignmentListFromText, testing::Values(
     TextCase{"CarriageReturnLineFeed", "12 1\r\n21 74\r\n", {{1, 12}, {74, 21}}},
     TextCase{"AnyWhiteSpaceSeparates", " 12\t1 21\n\n74", {{1, 12}, {74, 21}}},
     TextCase{"ControllerMinusOneIsSkipped", "5 -1\n21 74\n", {{74, 21}}},
-    TextCase{"AnyParameterIndexIsKept", "30 7\n-4 8\n", {{7, 30}, {8, -4}}},
-    TextCase{"ControllerKeepsItsLowEightBitsSigned", "3 300\n4 128\n", {{-128, 4}, {44, 3}}},
+    TextCase{"ParameterOutsideTheTableIsSkipped", "30 7\n-4 8\n26 9\n25 9\n", {{9, 25}}},
+    TextCase{"ControllerOutsideMidiIsSkipped", "3 300\n4 128\n5 -2\n6 127\n", {{127, 6}}},
+    TextCase{"RepeatedPairsAreMerged", "9 7\n9 7\n3 7\n9 7\n9 7\n", {{7, 9}, {7, 3}}},
     TextCase{"SignsAreRead", "+3 +9\n", {{9, 3}}},
-    TextCase{"Int32LimitsAreNumbers", "2147483647 1\n-2147483648 2\n", {{1, INT32_MAX}, {2, INT32_MIN}}},
+    TextCase{"Int32LimitsAreNumbersSkipped", "2147483647 1\n-2147483648 2\n3 4\n", {{4, 3}}},
     TextCase{"GarbageEndsReading", "21 74\nhello 3\n12 1\n", {{74, 21}}},
     TextCase{"GarbageAtTheStart", "\x01\xff\xfe junk", {}},
     TextCase{"HugeNumberEndsReading", "21 74\n99999999999999999999999 1\n12 1\n", {{74, 21}}},
@@ -105,7 +107,41 @@ INSTANTIATE_TEST_SUITE_P(Files, ZunAssignmentListFromText, testing::Values(
 TEST(ZunAssignmentList, TextRoundTripsThroughTheReader)
 {
     zunAssignmentList list;
-    for (int controller : {-128, -2, 0, 1, 74, 74, 127})
-        list.add(int8_t(controller), controller * 3 - 1);
+    for (const zunAssignment& a : {zunAssignment{0, 0}, {1, 25}, {74, 22}, {74, 5}, {127, 9}})
+        list.add(a.controller, a.parameterIndex);
     EXPECT_EQ(entriesOf(zunAssignmentList::fromText(list.toText())), entriesOf(list));
+}
+
+// Every distinct pair fits, however often a file repeats them, and reading stops once all are held.
+TEST(ZunAssignmentList, EveryDistinctPairFitsAndRepeatsNeverGrowTheMap)
+{
+    std::string text;
+    for (int round = 0; round < 3; ++round)
+        for (int controller = 0; controller < zunAssignmentList::kNumControllers; ++controller)
+            for (int parameter = 0; parameter < kNumParameters; ++parameter)
+                text += std::to_string(parameter) + " " + std::to_string(controller) + "\n";
+    const zunAssignmentList list = zunAssignmentList::fromText(text);
+    ASSERT_EQ(list.all().size(), size_t(zunAssignmentList::kMostAssignments));
+    for (int controller = 0; controller < zunAssignmentList::kNumControllers; ++controller)
+    {
+        const auto of = list.of(int8_t(controller));
+        ASSERT_EQ(of.size(), size_t(kNumParameters)) << controller;
+        for (int parameter = 0; parameter < kNumParameters; ++parameter)
+            EXPECT_EQ(of[size_t(parameter)], (zunAssignment{int8_t(controller), parameter}));
+    }
+}
+
+// A learn moves its pair behind the controller's others and never doubles it; a removal takes every
+// controller of the parameter; the index by controller follows each change.
+TEST(ZunAssignmentList, ApplyLearnAndRemovalKeepTheIndexByController)
+{
+    zunAssignmentList list = zunAssignmentList::fromText("9 7\n3 7\n9 8\n");
+    list.apply({zunAssignmentChange::Kind::learn, 7, 9});
+    EXPECT_EQ(entriesOf(list), (std::vector<zunAssignment>{{7, 3}, {7, 9}, {8, 9}}));
+    list.apply({zunAssignmentChange::Kind::removeParameter, 0, 9});
+    EXPECT_EQ(entriesOf(list), (std::vector<zunAssignment>{{7, 3}}));
+    EXPECT_EQ(list.of(7).size(), 1u);
+    EXPECT_TRUE(list.of(8).empty());
+    EXPECT_TRUE(list.of(-128).empty());
+    EXPECT_TRUE(list.of(127).empty());
 }

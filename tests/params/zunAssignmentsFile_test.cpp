@@ -3,9 +3,13 @@
 #include "tests/params/TemporaryDataHome.h"
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -152,4 +156,95 @@ TEST_F(ZunAssignmentsFileOnDisk, ConcurrentWritersNeverLeaveATornFile)
     b.join();
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(namesIn(data.folder()), std::vector<std::string>{"Ferrovox MIDI Assignments.txt"});
+}
+
+// A file of any size costs the reader no more than its first kMostBytesRead bytes, cut after the last
+// whole line so that no number is read cut in two.
+TEST_F(ZunAssignmentsFileOnDisk, ReadingStopsAtABoundedPrefixEndingWithAWholeLine)
+{
+    const size_t limit = zunAssignmentsFile::kMostBytesRead;
+    std::string text;
+    while (text.size() < limit - 2)
+        text += "9 7\n";
+    text.resize(limit - 2);
+    text += "\n125 1\n21 74\n"; // the pair "125 1" straddles the limit
+    data.writeFile(text + std::string(1 << 20, '\n'));
+    std::string read;
+    ASSERT_TRUE(zunAssignmentsFile::read(read));
+    EXPECT_EQ(read.size(), limit - 1);
+    EXPECT_EQ(read.back(), '\n');
+    EXPECT_EQ(read, text.substr(0, limit - 1));
+}
+
+class ZunAssignmentsFileMerge : public ZunAssignmentsFileOnDisk
+{
+protected:
+    static zunAssignmentChange learn(int8_t controller, int32_t parameter)
+    {
+        return {zunAssignmentChange::Kind::learn, controller, parameter};
+    }
+    static zunAssignmentChange removal(int32_t parameter)
+    {
+        return {zunAssignmentChange::Kind::removeParameter, 0, parameter};
+    }
+};
+
+TEST_F(ZunAssignmentsFileMerge, AppliesOnlyItsChangesToWhatTheFileHoldsNow)
+{
+    data.writeFile("3 7\n9 7\n3 7\n30 7\n");
+    const zunAssignmentChange first[] = {learn(8, 9), learn(7, 3)};
+    ASSERT_EQ(zunAssignmentsFile::merge(first), 0);
+    EXPECT_EQ(data.fileText(), "9 7\n3 7\n9 8\n");
+    const zunAssignmentChange second[] = {removal(9), learn(100, 99)};
+    ASSERT_EQ(zunAssignmentsFile::merge(second), 0);
+    EXPECT_EQ(data.fileText(), "3 7\n");
+    // The lock file stays beside the file; no temporary file is left.
+    EXPECT_EQ(namesIn(data.folder()).size(), 2u);
+    EXPECT_TRUE(fs::exists(data.folder() / "Ferrovox MIDI Assignments.txt.lock"));
+}
+
+TEST_F(ZunAssignmentsFileMerge, StartsFromNothingWithoutAFileAndCreatesTheFolder)
+{
+    const zunAssignmentChange change[] = {learn(74, 21)};
+    ASSERT_EQ(zunAssignmentsFile::merge(change), 0);
+    EXPECT_EQ(data.fileText(), "21 74\n");
+}
+
+// A file replaced by a symbolic link: the link is replaced by the merged file, its target never written.
+TEST_F(ZunAssignmentsFileMerge, ReplacesASymbolicLinkAndNeverWritesThroughIt)
+{
+    fs::create_directories(data.folder());
+    const fs::path target = data.root / "elsewhere.txt";
+    std::ofstream(target) << "5 5\n";
+    fs::create_symlink(target, data.file());
+    const zunAssignmentChange change[] = {learn(74, 21)};
+    ASSERT_EQ(zunAssignmentsFile::merge(change), 0);
+    EXPECT_FALSE(fs::is_symlink(data.file()));
+    EXPECT_EQ(data.fileText(), "5 5\n21 74\n");
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "5 5\n");
+}
+
+// Failures say why and leave the file as it was; a file that is there but cannot be read is never
+// replaced by one change alone, which would drop everything else in it.
+TEST_F(ZunAssignmentsFileMerge, FailsWithTheReasonAndLeavesTheFile)
+{
+    const zunAssignmentChange change[] = {learn(74, 21)};
+    std::ofstream(data.folder()) << "not a folder";
+    EXPECT_EQ(zunAssignmentsFile::merge(change), ENOTDIR);
+    fs::remove(data.folder());
+
+    fs::create_directories(data.file()); // the file's name taken by a folder: it cannot be read
+    EXPECT_EQ(zunAssignmentsFile::merge(change), EISDIR);
+    EXPECT_TRUE(fs::is_directory(data.file()));
+    fs::remove(data.file());
+
+    if (geteuid() != 0) // the superuser writes into any folder
+    {
+        data.writeFile("3 7\n");
+        fs::permissions(data.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(zunAssignmentsFile::merge(change), EACCES);
+        fs::permissions(data.folder(), fs::perms::owner_all);
+        EXPECT_EQ(data.fileText(), "3 7\n");
+    }
 }

@@ -5,10 +5,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -205,23 +211,29 @@ TEST_F(ZunMidiAssignments, OnlyControlChangesDriveParametersOnEveryChannel)
     }
 }
 
-TEST_F(ZunMidiAssignments, DataBytesAreTakenAsSigned8BitNumbers)
+// MIDI data bytes carry 7 bits; a host that sets the eighth must not reach another controller or a
+// value outside 0..1.
+TEST_F(ZunMidiAssignments, DataBytesAreTakenAsSevenBits)
 {
-    data.writeFile("3 -128\n");
+    data.writeFile("3 0\n4 127\n");
     midi.readAssignments();
-    midi.handleMidiMessage(kControlChange, 0x80, 0x80);
-    EXPECT_EQ(plugin.calls, (std::vector<Call>{{3, -128 * kScale}}));
+    midi.handleMidiMessage(kControlChange, 0x80, 0xFF);
+    midi.handleMidiMessage(kControlChange, 0xFF, 0x80);
+    EXPECT_EQ(plugin.calls, (std::vector<Call>{{3, 127 * kScale}, {4, 0.0f}}));
 }
 
-TEST_F(ZunMidiAssignments, FileLinesWithControllerMinusOneAreSkippedAndOtherIndicesKept)
+TEST_F(ZunMidiAssignments, FileLinesWithControllerMinusOneOrIndicesOutsideTheTableAreSkipped)
 {
-    data.writeFile("5 -1\r\n30 7\r\n");
+    data.writeFile("5 -1\r\n30 7\r\n21 7\r\n");
     midi.readAssignments();
-    EXPECT_EQ(entriesOf(midi), (std::vector<zunAssignment>{{7, 30}}));
+    EXPECT_EQ(entriesOf(midi), (std::vector<zunAssignment>{{7, 21}}));
     midi.handleController(7, 127);
-    EXPECT_EQ(plugin.calls, (std::vector<Call>{{30, 1.0f}})); // the plug-in's setParameter ignores 30
-    learn(midi, 39, 2); // a control tag that is no parameter is learned like any other
-    EXPECT_EQ(data.fileText(), "39 2\n30 7\n");
+    EXPECT_EQ(plugin.calls, (std::vector<Call>{{21, 1.0f}}));
+    // A control tag that is no parameter is learned in memory (where it does nothing) but never
+    // reaches the file, whose reader would skip it.
+    learn(midi, 39, 2);
+    EXPECT_EQ(entriesOf(midi), (std::vector<zunAssignment>{{2, 39}, {7, 21}}));
+    EXPECT_EQ(data.fileText(), "21 7\n");
 }
 
 TEST_F(ZunMidiAssignments, UnreadableFileTextEndsReadingAfterTheLastWholePair)
@@ -292,8 +304,8 @@ TEST_F(ZunMidiAssignments, TheLastLearnControllerIsSharedByAllInstances)
     midi.commitLearned();
     EXPECT_TRUE(midi.isLearning());
     EXPECT_EQ(entriesOf(other), (std::vector<zunAssignment>{{74, 9}}));
-    midi.learnToggle(21); // cancels: removes nothing, writes its own (empty) map
-    EXPECT_EQ(data.fileText(), "");
+    midi.learnToggle(21); // cancels: removes nothing; the other's learn stays in the file
+    EXPECT_EQ(data.fileText(), "9 74\n");
 }
 
 TEST_F(ZunMidiAssignments, TheWorkerCommitsALearnWithoutAnyFurtherCall)
@@ -318,6 +330,111 @@ TEST_F(ZunMidiAssignments, ALearnCompletedJustBeforeDestructionIsStillWritten)
         shortLived.handleController(74, 0);
     }
     EXPECT_EQ(data.fileText(), "21 74\n");
+}
+
+// A file of a million repeated lines holds one assignment: reading merges repeats, so the map, and
+// with it a controller message, costs what a one-line file's does.
+TEST_F(ZunMidiAssignments, AHugeFileOfRepeatedLinesGivesOneAssignment)
+{
+    std::string text;
+    for (int i = 0; i < 1000000; ++i)
+        text += "9 7\n";
+    data.writeFile(text + "21 74\n");
+    midi.readAssignments();
+    EXPECT_EQ(entriesOf(midi), (std::vector<zunAssignment>{{7, 9}}));
+    midi.handleController(7, 127);
+    EXPECT_EQ(plugin.calls, (std::vector<Call>{{9, 1.0f}}));
+}
+
+// Two instances of one process each write only their own learn: neither loses the other's.
+TEST_F(ZunMidiAssignments, TwoInstancesInOneProcessKeepBothLearnsInTheFile)
+{
+    SetParameterRecorder otherPlugin;
+    zunMidiAssignments other(SetParameterRecorder::record, &otherPlugin);
+    midi.readAssignments();
+    other.readAssignments();
+    learn(midi, 21, 74);
+    learn(other, 9, 1);
+    EXPECT_EQ(data.fileText(), "9 1\n21 74\n");
+    midi.learnToggle(21);
+    midi.learnToggle(21); // removes 21 from the file, leaves the other's learn
+    EXPECT_EQ(data.fileText(), "9 1\n");
+}
+
+// A write that fails says so on standard error; the learn stays in memory, where it works, and goes to
+// the file with the next write that succeeds.
+TEST_F(ZunMidiAssignments, AFailedWriteIsReportedKeptInMemoryAndRetriedWithTheNext)
+{
+    std::filesystem::create_directories(data.root);
+    std::ofstream(data.folder()) << "not a folder"; // the folder's name taken: nothing can be written
+    testing::internal::CaptureStderr();
+    learn(midi, 21, 74);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("could not save the MIDI assignments"), std::string::npos) << report;
+    EXPECT_NE(report.find(data.file().string()), std::string::npos) << report;
+    EXPECT_EQ(entriesOf(midi), (std::vector<zunAssignment>{{74, 21}}));
+    midi.handleController(74, 127);
+    EXPECT_EQ(plugin.calls, (std::vector<Call>{{21, 1.0f}}));
+
+    std::filesystem::remove(data.folder());
+    testing::internal::CaptureStderr();
+    learn(midi, 9, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(data.fileText(), "9 1\n21 74\n");
+}
+
+TEST_F(ZunMidiAssignments, AReadOnlyFolderIsReportedAndTheLearnKeptInMemory)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+    data.writeFile("3 7\n");
+    std::filesystem::permissions(data.folder(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    testing::internal::CaptureStderr();
+    learn(midi, 21, 74);
+    const std::string report = testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(data.folder(), std::filesystem::perms::owner_all);
+    EXPECT_NE(report.find("could not save the MIDI assignments"), std::string::npos) << report;
+    EXPECT_EQ(entriesOf(midi), (std::vector<zunAssignment>{{74, 21}}));
+    EXPECT_EQ(data.fileText(), "3 7\n");
+}
+
+// Processes share the file too: eight processes learning all 26 parameters at the same time, each on a
+// controller of its own, leave all 208 assignments in it.
+TEST_F(ZunMidiAssignments, EightProcessesOfTwentySixLearnsEachKeepAllOfThem)
+{
+    constexpr int kProcesses = 8;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            ::close(start[1]);
+            char go;
+            const bool started = ::read(start[0], &go, 1) == 0; // every child starts when the pipe closes
+            SetParameterRecorder ignored;
+            zunMidiAssignments learner(SetParameterRecorder::record, &ignored);
+            for (int parameter = 0; parameter < kNumParameters; ++parameter)
+                learn(learner, parameter, int8_t(10 + process));
+            std::_Exit(started ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t child : children)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const zunAssignmentList file = zunAssignmentList::fromText(data.fileText().value_or(""));
+    EXPECT_EQ(file.all().size(), size_t(kProcesses * kNumParameters));
+    for (int process = 0; process < kProcesses; ++process)
+        EXPECT_EQ(file.of(int8_t(10 + process)).size(), size_t(kNumParameters)) << process;
 }
 
 // Thread tests: also run under ThreadSanitizer (scripts/test-stages/30-tsan.sh selects "*Threads.*").
@@ -376,56 +493,55 @@ TEST_F(ZunMidiAssignmentsThreads, LearningOnTheEditorThreadWhileControllersArriv
         EXPECT_GE(a.controller, 1);
         EXPECT_LE(a.controller, 3);
     }
-    // The last write is the map as it stands.
-    EXPECT_EQ(data.fileText(), shared.assignments().toText());
+    // With no other writer the file is the map as it stands, but for tags outside the table.
+    zunAssignmentList storable;
+    for (const zunAssignment& a : entriesOf(shared))
+        if (zunAssignmentList::isStorable(a.controller, a.parameterIndex))
+            storable.add(a.controller, a.parameterIndex);
+    EXPECT_EQ(data.fileText(), storable.toText());
 }
 
-TEST_F(ZunMidiAssignmentsThreads, TwoInstancesWritingInTurnOrAtOnceNeverTearTheFile)
+TEST_F(ZunMidiAssignmentsThreads, TwoInstancesLearningAtOnceNeverTearTheFileNorLoseALearn)
 {
-    // Each instance starts from a long map of its own, so any mix of their texts would show.
-    zunAssignmentList firstMap;
-    zunAssignmentList secondMap;
-    for (int i = 0; i < 400; ++i)
-        firstMap.add(int8_t(i % 100), i % 20);
-    for (int i = 0; i < 300; ++i)
-        secondMap.add(int8_t(i % 90), i % 19 + 1);
-    data.writeFile(firstMap.toText());
+    // Each instance learns every parameter on a controller of its own, on a thread of its own, while a
+    // reader watches the file: every text it sees must be whole (one the writer could have written),
+    // and at the end the file holds both instances' learns.
     SetParameterRecorder ignored;
     zunMidiAssignments first(SetParameterRecorder::record, &ignored);
-    first.readAssignments();
-    data.writeFile(secondMap.toText());
     zunMidiAssignments second(SetParameterRecorder::record, &ignored);
-    second.readAssignments();
-    // Learning a parameter neither map holds and cancelling writes the instance's whole map.
-    auto writeOnce = [](zunMidiAssignments& midi)
+    // The last learn controller is shared by the process, so the two controller messages of a learn
+    // take turns; the commits, which merge into the file, run at the same time.
+    std::mutex learnTurn;
+    auto learnAll = [&learnTurn](zunMidiAssignments& midi, int8_t controller)
     {
-        midi.learnToggle(25);
-        midi.learnToggle(25);
+        for (int parameter = 0; parameter < kNumParameters; ++parameter)
+        {
+            {
+                std::lock_guard turn(learnTurn);
+                midi.learnToggle(parameter);
+                midi.handleController(controller, 0);
+                midi.handleController(controller, 0);
+            }
+            midi.commitLearned();
+        }
     };
-
-    writeOnce(first);
-    EXPECT_EQ(data.fileText(), firstMap.toText());
-    writeOnce(second);
-    EXPECT_EQ(data.fileText(), secondMap.toText());
-    writeOnce(first);
-    EXPECT_EQ(data.fileText(), firstMap.toText());
-
     std::atomic<bool> stop{false};
-    auto writer = [&](zunMidiAssignments& midi)
-    {
-        while (!stop.load())
-            writeOnce(midi);
-    };
-    std::thread a(writer, std::ref(first));
-    std::thread b(writer, std::ref(second));
-    int torn = 0;
-    for (int i = 0; i < 200; ++i)
-    {
-        const std::optional<std::string> text = data.fileText();
-        torn += text != firstMap.toText() && text != secondMap.toText();
-    }
-    stop = true;
+    std::atomic<int> torn{0};
+    std::thread reader(
+        [&]
+        {
+            while (!stop.load())
+                if (const std::optional<std::string> text = data.fileText())
+                    torn += zunAssignmentList::fromText(*text).toText() != *text;
+        });
+    std::thread a(learnAll, std::ref(first), int8_t(1));
+    std::thread b(learnAll, std::ref(second), int8_t(2));
     a.join();
     b.join();
-    EXPECT_EQ(torn, 0);
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    const zunAssignmentList file = zunAssignmentList::fromText(data.fileText().value_or(""));
+    EXPECT_EQ(file.of(1).size(), size_t(kNumParameters));
+    EXPECT_EQ(file.of(2).size(), size_t(kNumParameters));
 }

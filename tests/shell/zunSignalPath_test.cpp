@@ -1,5 +1,6 @@
 #include "shell/zunSignalPath.h"
 
+#include "dsp/kqsp_denormal_scope.h"
 #include "dsp/kqsp_system_rate.h"
 #include "engines/zunAM.h"
 #include "engines/zunClip.h"
@@ -442,7 +443,8 @@ TEST_F(SignalPath, ProcessingNeverAllocatesWithAnyEngineInAnyBandModeAndForm)
 }
 
 // The optimised frame against the plain per-sample reference: every factory program, in its own mode
-// and the other, stereo (two inputs and one) and mono, in several block sizes.
+// and the other, stereo (two inputs and one) and mono, in several block sizes. The frame runs with
+// denormals flushed, as the plug-in's processing call runs it: on normal input that changes no sample.
 struct ReferenceCase
 {
     int inputChannels;
@@ -467,8 +469,13 @@ TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBot
             zunSignalPath paths[2];
             for (int k = 0; k < 2; ++k)
                 zunApplyProgram(paths[k], managers[k], values);
-            const zunStereoBuffer frame = zunRender(paths[0], managers[0], input, c.blockSize,
-                                                    c.inputChannels, c.outputChannels, false);
+            // The optimised frame as the plug-in runs it, denormals flushed; the reference without.
+            zunStereoBuffer frame;
+            {
+                const kqsp_denormal_scope flushDenormals;
+                frame = zunRender(paths[0], managers[0], input, c.blockSize, c.inputChannels,
+                                  c.outputChannels, false);
+            }
             const zunStereoBuffer reference =
                 zunRender(paths[1], managers[1], input, c.blockSize, c.inputChannels, c.outputChannels, true);
             ASSERT_TRUE(bitIdentical(frame.left, reference.left))
