@@ -2,10 +2,10 @@
 #include "engines/zunEngineFactory.h"
 #include "engines/zunEngineTable.h"
 
+#include "dsp/simd/kqsp_simd.h"
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <xmmintrin.h>
 
 namespace
 {
@@ -15,7 +15,8 @@ std::array<float, kBlockSamples> bandSignal()
 {
     std::array<float, kBlockSamples> block{};
     for (int n = 0; n < kBlockSamples; ++n)
-        block[n] = 0.6f * static_cast<float>(std::sin(0.07 * n)) + 0.1f * static_cast<float>(std::sin(1.3 * n));
+        block[n] =
+            0.6f * static_cast<float>(std::sin(0.07 * n)) + 0.1f * static_cast<float>(std::sin(1.3 * n));
     return block;
 }
 
@@ -37,8 +38,9 @@ void engineProcess(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetLabel(zunEngineType(typeId).name);
-    state.counters["per_sample"] = benchmark::Counter(
-        static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(kBlockSamples),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The frame's form: processBlock over runs of one control tick (32 samples), each knob at the range's
@@ -65,8 +67,9 @@ void engineProcessBlock(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetLabel(zunEngineType(typeId).name);
-    state.counters["per_sample"] = benchmark::Counter(
-        static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(kBlockSamples),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 // The frame's form at small host blocks: one processPair per stereo sample through the engine base, the
 // left and right engines of one type with different knobs (0.35 / 0.55 / 0.2 and 0.6 / 0.3 / 0.8).
@@ -87,17 +90,17 @@ void enginePair(benchmark::State& state)
     }
     const auto input = bandSignal();
     std::array<float, 2 * kBlockSamples> output{};
-    const __m128 feedback = _mm_set1_ps(0.25f);
+    const kqsp_simd::f32x4 feedback = kqsp_simd::fill4(0.25f);
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(left); // keep the call virtual, as in the frame
-        __m128 y = _mm_setzero_ps();
+        kqsp_simd::f32x4 y = kqsp_simd::zero4();
         for (int n = 0; n < kBlockSamples; ++n)
         {
-            __m128 x = _mm_setr_ps(input[n], input[kBlockSamples - 1 - n], 0.0f, 0.0f);
-            if (chained) x = _mm_add_ps(x, _mm_mul_ps(feedback, y));
+            kqsp_simd::f32x4 x = kqsp_simd::make4(input[n], input[kBlockSamples - 1 - n], 0.0f, 0.0f);
+            if (chained) x = kqsp_simd::add(x, kqsp_simd::mul(feedback, y));
             y = left->processPair(*right, x);
-            _mm_storel_pi(reinterpret_cast<__m64*>(output.data() + 2 * n), y);
+            kqsp_simd::storePair(output.data() + 2 * n, y);
         }
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();

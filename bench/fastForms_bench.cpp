@@ -51,8 +51,8 @@ void SinePairToFloat(benchmark::State& state)
     const auto in = noise(-1.0f, 1.0f);
     for (auto _ : state)
         for (int i = 0; i < kBlock; i += 2)
-            benchmark::DoNotOptimize(
-                kqsp_sinToFloatPair(_mm_mul_pd(_mm_setr_pd(in[i], in[i + 1]), _mm_set1_pd(28.27))));
+            benchmark::DoNotOptimize(kqsp_sinToFloatPair(
+                kqsp_simd::mul(kqsp_simd::make2(in[i], in[i + 1]), kqsp_simd::fill2(28.27))));
     perSample(state);
 }
 BENCHMARK(SinePairToFloat);
@@ -62,11 +62,12 @@ BENCHMARK(SinePairToFloat);
 void SinePairToFloatChained(benchmark::State& state)
 {
     const auto in = noise(-1.0f, 1.0f);
-    __m128 y = _mm_setzero_ps();
+    kqsp_simd::f32x4 y = kqsp_simd::zero4();
     for (auto _ : state)
         for (int i = 0; i < kBlock; i += 2)
             y = kqsp_sinToFloatPair(
-                _mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(y), _mm_setr_pd(in[i], in[i + 1])), _mm_set1_pd(28.27)));
+                kqsp_simd::mul(kqsp_simd::add(kqsp_simd::lowToDouble(y), kqsp_simd::make2(in[i], in[i + 1])),
+                               kqsp_simd::fill2(28.27)));
     benchmark::DoNotOptimize(y);
     perSample(state);
 }
@@ -134,7 +135,7 @@ void FourSectionsInLanes(benchmark::State& state)
     lanes.load({&a, &b, &c, &d});
     for (auto _ : state)
         for (float x : in)
-            benchmark::DoNotOptimize(lanes.process(_mm_set1_ps(x)));
+            benchmark::DoNotOptimize(lanes.process(kqsp_simd::fill4(x)));
     perSample(state);
 }
 BENCHMARK(FourSectionsInLanes);
@@ -166,10 +167,10 @@ void TwoLaddersInLanes(benchmark::State& state)
     }
     kqsp_ladder_pair pair;
     pair.load(left, right);
-    const __m128d offsets = _mm_setr_pd(-1e-5, 1e-5);
+    const kqsp_simd::f64x2 offsets = kqsp_simd::make2(-1e-5, 1e-5);
     for (auto _ : state)
         for (float x : in)
-            benchmark::DoNotOptimize(pair.process(_mm_set1_pd(x), offsets));
+            benchmark::DoNotOptimize(pair.process(kqsp_simd::fill2(x), offsets));
     perSample(state);
 }
 BENCHMARK(TwoLaddersInLanes);

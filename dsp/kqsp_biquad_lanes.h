@@ -8,8 +8,8 @@
 
 #include "dsp/kqsp_filter_rbj.h"
 
+#include "dsp/simd/kqsp_simd.h"
 #include <array>
-#include <emmintrin.h>
 
 class kqsp_biquad_lanes final
 {
@@ -36,11 +36,11 @@ public:
     void store(const Sections& sections, int used = kLanes) const noexcept
     {
         alignas(16) float v[5][kLanes];
-        _mm_store_ps(v[0], x1);
-        _mm_store_ps(v[1], x2);
-        _mm_store_ps(v[2], y0);
-        _mm_store_ps(v[3], y1);
-        _mm_store_ps(v[4], offset);
+        kqsp_simd::store4(v[0], x1);
+        kqsp_simd::store4(v[1], x2);
+        kqsp_simd::store4(v[2], y0);
+        kqsp_simd::store4(v[3], y1);
+        kqsp_simd::store4(v[4], offset);
         for (int i = 0; i < used; ++i)
         {
             kqsp_filter_rbj::Lane lane = sections[i]->getLane();
@@ -55,10 +55,10 @@ public:
 
     /// The running state of the lanes whose mask bits are set comes back from before: those lanes did
     /// not run (the mono form leaves the right channel's sections as they were).
-    [[gnu::always_inline]] void keep(const kqsp_biquad_lanes& before, __m128 mask) noexcept
+    [[gnu::always_inline]] void keep(const kqsp_biquad_lanes& before, kqsp_simd::f32x4 mask) noexcept
     {
-        const auto blend = [mask](__m128 old, __m128 now)
-        { return _mm_or_ps(_mm_and_ps(mask, old), _mm_andnot_ps(mask, now)); };
+        const auto blend = [mask](kqsp_simd::f32x4 old, kqsp_simd::f32x4 now)
+        { return kqsp_simd::bitOr(kqsp_simd::bitAnd(mask, old), kqsp_simd::andNot(mask, now)); };
         x1 = blend(before.x1, x1);
         x2 = blend(before.x2, x2);
         y0 = blend(before.y0, y0);
@@ -71,8 +71,10 @@ public:
     template <bool upper> [[gnu::always_inline]] void keepHalf(const kqsp_biquad_lanes& before) noexcept
     {
         // [a 0, a 1, b 2, b 3]
-        const auto halves = [](__m128 a, __m128 b) { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 1, 0)); };
-        const auto take = [halves](__m128 old, __m128 now) { return upper ? halves(now, old) : halves(old, now); };
+        const auto halves = [](kqsp_simd::f32x4 a, kqsp_simd::f32x4 b)
+        { return kqsp_simd::shuffle<0, 1, 2, 3>(a, b); };
+        const auto take = [halves](kqsp_simd::f32x4 old, kqsp_simd::f32x4 now)
+        { return upper ? halves(now, old) : halves(old, now); };
         x1 = take(before.x1, x1);
         x2 = take(before.x2, x2);
         y0 = take(before.y0, y0);
@@ -88,7 +90,8 @@ public:
     static kqsp_biquad_lanes cascade(const kqsp_biquad_lanes& first, const kqsp_biquad_lanes& second) noexcept
     {
         // [second 1, second 0, first 0, first 1]
-        const auto join = [](__m128 f, __m128 s) { return _mm_shuffle_ps(s, f, _MM_SHUFFLE(1, 0, 0, 1)); };
+        const auto join = [](kqsp_simd::f32x4 f, kqsp_simd::f32x4 s)
+        { return kqsp_simd::shuffle<1, 0, 0, 1>(s, f); };
         kqsp_biquad_lanes c;
         c.b0 = join(first.b0, second.b0);
         c.b1 = join(first.b1, second.b1);
@@ -108,10 +111,10 @@ public:
     void uncascade(kqsp_biquad_lanes& first, kqsp_biquad_lanes& second) const noexcept
     {
         // [this 2, this 3, first 2, first 3] and [this 1, this 0, second 2, second 3].
-        const auto toFirst = [](__m128 mine, __m128 theirs)
-        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 3, 2)); };
-        const auto toSecond = [](__m128 mine, __m128 theirs)
-        { return _mm_shuffle_ps(mine, theirs, _MM_SHUFFLE(3, 2, 0, 1)); };
+        const auto toFirst = [](kqsp_simd::f32x4 mine, kqsp_simd::f32x4 theirs)
+        { return kqsp_simd::shuffle<2, 3, 2, 3>(mine, theirs); };
+        const auto toSecond = [](kqsp_simd::f32x4 mine, kqsp_simd::f32x4 theirs)
+        { return kqsp_simd::shuffle<1, 0, 2, 3>(mine, theirs); };
         first.x1 = toFirst(x1, first.x1);
         first.x2 = toFirst(x2, first.x2);
         first.y0 = toFirst(y0, first.y0);
@@ -125,18 +128,18 @@ public:
     }
 
     /// One sample per lane, with the alternating offset: kqsp_filter_rbj::process in every lane.
-    [[gnu::always_inline]] __m128 process(__m128 x) noexcept
+    [[gnu::always_inline]] kqsp_simd::f32x4 process(kqsp_simd::f32x4 x) noexcept
     {
-        const __m128 previous = y0;
-        __m128 out = _mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1));
-        out = _mm_add_ps(out, _mm_mul_ps(b2, x2));
-        out = _mm_sub_ps(out, _mm_mul_ps(a1, previous));
-        out = _mm_sub_ps(out, _mm_mul_ps(a2, y1));
+        const kqsp_simd::f32x4 previous = y0;
+        kqsp_simd::f32x4 out = kqsp_simd::add(kqsp_simd::mul(b0, x), kqsp_simd::mul(b1, x1));
+        out = kqsp_simd::add(out, kqsp_simd::mul(b2, x2));
+        out = kqsp_simd::sub(out, kqsp_simd::mul(a1, previous));
+        out = kqsp_simd::sub(out, kqsp_simd::mul(a2, y1));
         y0 = out;
         x2 = x1;
         x1 = x;
-        y1 = _mm_add_ps(previous, offset);
-        offset = _mm_xor_ps(offset, _mm_set1_ps(-0.0f)); // negation
+        y1 = kqsp_simd::add(previous, offset);
+        offset = kqsp_simd::bitXor(offset, kqsp_simd::fill4(-0.0f)); // negation
         return out;
     }
 
@@ -144,7 +147,7 @@ public:
     float lastOutput(int lane) const noexcept
     {
         alignas(16) float v[kLanes];
-        _mm_store_ps(v, y0);
+        kqsp_simd::store4(v, y0);
         return v[lane];
     }
 
@@ -159,9 +162,9 @@ private:
         return lanes;
     }
 
-    static __m128 pick(const Lanes& l, float kqsp_filter_rbj::Lane::*field) noexcept
+    static kqsp_simd::f32x4 pick(const Lanes& l, float kqsp_filter_rbj::Lane::*field) noexcept
     {
-        return _mm_setr_ps(l[0].*field, l[1].*field, l[2].*field, l[3].*field);
+        return kqsp_simd::make4(l[0].*field, l[1].*field, l[2].*field, l[3].*field);
     }
 
     void takeCoefficients(const Lanes& lanes) noexcept
@@ -173,7 +176,7 @@ private:
         a2 = pick(lanes, &kqsp_filter_rbj::Lane::a2);
     }
 
-    __m128 b0{}, b1{}, b2{}, a1{}, a2{};
-    __m128 x1{}, x2{}, y0{}, y1{};
-    __m128 offset{};
+    kqsp_simd::f32x4 b0{}, b1{}, b2{}, a1{}, a2{};
+    kqsp_simd::f32x4 x1{}, x2{}, y0{}, y1{};
+    kqsp_simd::f32x4 offset{};
 };

@@ -36,7 +36,8 @@ public:
     /// kqsp_levelDb and kqsp_powerOfTen (the same floats as the library's log10 and pow, at a fraction of
     /// their cost). The frame's choice; the plain forms stay the reference. Audio thread.
     [[gnu::always_inline]] float processFast(float x) noexcept { return processWith<true>(x); }
-    [[gnu::always_inline]] void processStereoFast(float left, float right, float& outLeft, float& outRight) noexcept
+    [[gnu::always_inline]] void processStereoFast(float left, float right, float& outLeft,
+                                                  float& outRight) noexcept
     {
         processStereoWith<true>(left, right, outLeft, outRight);
     }
@@ -56,9 +57,11 @@ public:
     {
         env = env - env * releaseCoefficient;
         const float attacked = env + (magnitude - env) * attackCoefficient;
-        const __m128 released = _mm_set_ss(env);
-        const __m128 rising = _mm_cmpgt_ss(_mm_set_ss(magnitude), released); // a not-a-number: released
-        return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(rising, _mm_set_ss(attacked)), _mm_andnot_ps(rising, released)));
+        const kqsp_simd::f32x4 released = kqsp_simd::first4(env);
+        const kqsp_simd::f32x4 rising =
+            kqsp_simd::greaterFirst(kqsp_simd::first4(magnitude), released); // a not-a-number: released
+        return kqsp_simd::first(kqsp_simd::bitOr(kqsp_simd::bitAnd(rising, kqsp_simd::first4(attacked)),
+                                                 kqsp_simd::andNot(rising, released)));
     }
     /// nextEnvelope in lane 0 of each argument (the other lanes are not read), the coefficients given,
     /// for a frame that keeps the envelope and copies of the coefficients in vector registers. The choice
@@ -68,12 +71,15 @@ public:
     /// same floats for a finite or not-a-number magnitude, or any magnitude with an attack coefficient
     /// above 0 (an infinite rise times 0 would attack with a not-a-number). No branch for noise to
     /// mispredict, and one step on the envelope's chain.
-    [[gnu::always_inline]] static __m128 nextEnvelopeInLane(__m128 env, __m128 magnitude, __m128 release,
-                                                            __m128 attack) noexcept
+    [[gnu::always_inline]] static kqsp_simd::f32x4 nextEnvelopeInLane(kqsp_simd::f32x4 env,
+                                                                      kqsp_simd::f32x4 magnitude,
+                                                                      kqsp_simd::f32x4 release,
+                                                                      kqsp_simd::f32x4 attack) noexcept
     {
-        env = _mm_sub_ss(env, _mm_mul_ss(env, release));
-        const __m128 attacked = _mm_add_ss(env, _mm_mul_ss(_mm_sub_ss(magnitude, env), attack));
-        return _mm_max_ss(attacked, env); // the second operand where either is a not-a-number
+        env = kqsp_simd::subFirst(env, kqsp_simd::mulFirst(env, release));
+        const kqsp_simd::f32x4 attacked =
+            kqsp_simd::addFirst(env, kqsp_simd::mulFirst(kqsp_simd::subFirst(magnitude, env), attack));
+        return kqsp_simd::maximumFirst(attacked, env); // the second operand where either is a not-a-number
     }
     void setEnvelope(float env) noexcept { envelope = env; }
     /// The gains of four envelopes, in place, in two steps: the exponents of ten (reduction / 20) from
@@ -83,32 +89,35 @@ public:
     /// (kqsp_level_runs.h), while its next samples run (kqsp_compressor_run). Audio thread.
     [[gnu::always_inline]] void exponentsOfFour(float* envelopesInExponentsOut) const noexcept
     {
-        const __m128 env = _mm_loadu_ps(envelopesInExponentsOut);
+        const kqsp_simd::f32x4 env = kqsp_simd::loadUnaligned4(envelopesInExponentsOut);
         // Four below the threshold (the usual case at small amounts) need no level: their reductions are
         // 0. A not-a-number envelope is not quiet, as in gainOf.
-        if (_mm_movemask_ps(_mm_cmplt_ps(env, _mm_set1_ps(quietEnvelope))) == 0xf)
+        if (kqsp_simd::signMask(kqsp_simd::less(env, kqsp_simd::fill4(quietEnvelope))) == 0xf)
         {
-            _mm_storeu_ps(envelopesInExponentsOut, _mm_setzero_ps());
+            kqsp_simd::storeUnaligned4(envelopesInExponentsOut, kqsp_simd::zero4());
             return;
         }
         // A quiet envelope among them has a level below the threshold: reduction 0, as gainOf skips.
         // max(floor, env) keeps a not-a-number env, as std::max(env, floor) does.
-        const __m128 level = kqsp_levelDbFour(_mm_max_ps(_mm_set1_ps(envelopeFloor), env));
-        const __m128 threshold = _mm_set1_ps(thresholdUsed);
-        const __m128 reduction = _mm_andnot_ps(_mm_cmpgt_ps(threshold, level),
-                                               _mm_mul_ps(_mm_set1_ps(slope), _mm_sub_ps(level, threshold)));
-        _mm_storeu_ps(envelopesInExponentsOut, _mm_div_ps(reduction, _mm_set1_ps(20.0f)));
+        const kqsp_simd::f32x4 level =
+            kqsp_levelDbFour(kqsp_simd::maximum(kqsp_simd::fill4(envelopeFloor), env));
+        const kqsp_simd::f32x4 threshold = kqsp_simd::fill4(thresholdUsed);
+        const kqsp_simd::f32x4 reduction =
+            kqsp_simd::andNot(kqsp_simd::greater(threshold, level),
+                              kqsp_simd::mul(kqsp_simd::fill4(slope), kqsp_simd::sub(level, threshold)));
+        kqsp_simd::storeUnaligned4(envelopesInExponentsOut,
+                                   kqsp_simd::div(reduction, kqsp_simd::fill4(20.0f)));
     }
     [[gnu::always_inline]] static void powersOfFour(float* exponentsInGainsOut) noexcept
     {
-        const __m128 q = _mm_loadu_ps(exponentsInGainsOut);
+        const kqsp_simd::f32x4 q = kqsp_simd::loadUnaligned4(exponentsInGainsOut);
         // 10^0 is exactly 1: four unreduced samples need no power.
-        if (_mm_movemask_ps(_mm_cmpeq_ps(q, _mm_setzero_ps())) == 0xf)
+        if (kqsp_simd::signMask(kqsp_simd::equal(q, kqsp_simd::zero4())) == 0xf)
         {
-            _mm_storeu_ps(exponentsInGainsOut, _mm_set1_ps(1.0f));
+            kqsp_simd::storeUnaligned4(exponentsInGainsOut, kqsp_simd::fill4(1.0f));
             return;
         }
-        _mm_storeu_ps(exponentsInGainsOut, kqsp_powerOfTenFour(q));
+        kqsp_simd::storeUnaligned4(exponentsInGainsOut, kqsp_powerOfTenFour(q));
     }
 
     /// The output of a mono sample x of level-scaled input c = inputGain * x, given its gain.
@@ -136,6 +145,9 @@ public:
     static float gainOfExponentFast(float q) noexcept { return q == 0.0f ? 1.0f : kqsp_powerOfTen(q); }
 
     float getEnvelope() const noexcept { return envelope; }
+    float getAttackSeconds() const noexcept { return attackTime; }
+    float getReleaseSeconds() const noexcept { return releaseTime; }
+    float getRatio() const noexcept { return ratio; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
     float getInputGain() const noexcept { return inputGain; }
@@ -150,7 +162,8 @@ private:
         return mono(x, detect<fast>(monoMagnitude(x)));
     }
     template <bool fast>
-    [[gnu::always_inline]] void processStereoWith(float left, float right, float& outLeft, float& outRight) noexcept
+    [[gnu::always_inline]] void processStereoWith(float left, float right, float& outLeft,
+                                                  float& outRight) noexcept
     {
         const float gain = detect<fast>(stereoMagnitude(left, right));
         outLeft = stereo(left, gain);

@@ -11,7 +11,7 @@
 
 #include "dsp/kqsp_compressor.h"
 
-#include <xmmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 class kqsp_compressor_mono_run final
 {
@@ -28,10 +28,11 @@ public:
     };
 
     kqsp_compressor_mono_run(kqsp_compressor& compressor, Samples& samples) noexcept
-        : compressor(compressor), samples(samples), envelope(_mm_set_ss(compressor.getEnvelope())),
-          release(_mm_set_ss(compressor.getReleaseCoefficient())),
-          attack(_mm_set_ss(compressor.getAttackCoefficient())),
-          inputGains(_mm_set1_ps(compressor.getInputGain())), outputGains(_mm_set1_ps(compressor.getOutputGain()))
+        : compressor(compressor), samples(samples), envelope(kqsp_simd::first4(compressor.getEnvelope())),
+          release(kqsp_simd::first4(compressor.getReleaseCoefficient())),
+          attack(kqsp_simd::first4(compressor.getAttackCoefficient())),
+          inputGains(kqsp_simd::fill4(compressor.getInputGain())),
+          outputGains(kqsp_simd::fill4(compressor.getOutputGain()))
     {
     }
 
@@ -65,7 +66,7 @@ public:
     /// the run formed of zero inputs. Hands the envelope back to the compressor.
     template <class GroupOut> [[gnu::always_inline]] void finish(int count, GroupOut&& groupOut) noexcept
     {
-        const float last = _mm_cvtss_f32(envelope);
+        const float last = kqsp_simd::first(envelope);
         for (int i = count; i % kGroup != 0; ++i)
         {
             samples.values[i] = last;
@@ -78,9 +79,9 @@ public:
         for (int g = 0; g < count; g += kGroup)
         {
             // gain * (outputGain * (inputGain * x)), lane by lane as compressor.mono forms it.
-            const __m128 x = _mm_load_ps(samples.inputs + g);
-            groupOut(g, _mm_mul_ps(_mm_load_ps(samples.values + g),
-                                   _mm_mul_ps(outputGains, _mm_mul_ps(inputGains, x))));
+            const kqsp_simd::f32x4 x = kqsp_simd::load4(samples.inputs + g);
+            groupOut(g, kqsp_simd::mul(kqsp_simd::load4(samples.values + g),
+                                       kqsp_simd::mul(outputGains, kqsp_simd::mul(inputGains, x))));
         }
         compressor.setEnvelope(last);
     }
@@ -104,22 +105,22 @@ private:
         return count > lag ? ((count - 1 - lag) / kGroup + 1) * kGroup : 0;
     }
 
-    [[gnu::always_inline]] void detect(int i, __m128 x) noexcept
+    [[gnu::always_inline]] void detect(int i, kqsp_simd::f32x4 x) noexcept
     {
-        _mm_store_ss(samples.inputs + i, x);
+        kqsp_simd::storeFirst(samples.inputs + i, x);
         envelope = kqsp_compressor::nextEnvelopeInLane(envelope, magnitude(x), release, attack);
-        _mm_store_ss(samples.values + i, envelope);
+        kqsp_simd::storeFirst(samples.values + i, envelope);
     }
 
     /// monoMagnitude of lane 0.
-    [[gnu::always_inline]] __m128 magnitude(__m128 x) const noexcept
+    [[gnu::always_inline]] kqsp_simd::f32x4 magnitude(kqsp_simd::f32x4 x) const noexcept
     {
-        return _mm_andnot_ps(_mm_set_ss(-0.0f), _mm_mul_ss(inputGains, x));
+        return kqsp_simd::andNot(kqsp_simd::first4(-0.0f), kqsp_simd::mulFirst(inputGains, x));
     }
 
     kqsp_compressor& compressor;
     Samples& samples;
-    __m128 envelope;              // in lane 0, as the detector's coefficients
-    const __m128 release, attack; // the detector's coefficients
-    const __m128 inputGains, outputGains;
+    kqsp_simd::f32x4 envelope;              // in lane 0, as the detector's coefficients
+    const kqsp_simd::f32x4 release, attack; // the detector's coefficients
+    const kqsp_simd::f32x4 inputGains, outputGains;
 };

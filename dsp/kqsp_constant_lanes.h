@@ -3,8 +3,8 @@
 // .cpp): seeing the values, g++ 12 builds each constant from a scalar with two instructions per use,
 // where a memory operand costs none. A pair of doubles or four 32-bit words, and their loads.
 
+#include "dsp/simd/kqsp_simd.h"
 #include <cstdint>
-#include <emmintrin.h>
 
 namespace kqsp_constant_lanes
 {
@@ -17,13 +17,13 @@ struct alignas(16) Words
     int32_t word[4];
 };
 
-inline __m128d load(const Pair& pair) noexcept
+inline kqsp_simd::f64x2 load(const Pair& pair) noexcept
 {
-    return _mm_load_pd(pair.lane);
+    return kqsp_simd::load2(pair.lane);
 }
-inline __m128i load(const Words& words) noexcept
+inline kqsp_simd::i32x4 load(const Words& words) noexcept
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(words.word));
+    return kqsp_simd::loadInt4(words.word);
 }
 
 /// The value in both lanes.

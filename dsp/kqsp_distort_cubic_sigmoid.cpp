@@ -11,31 +11,12 @@ constexpr float kCubicFactor = 9.0f;
 } // namespace
 
 const kqsp_distort_cubic_sigmoid::ShapeConstants kqsp_distort_cubic_sigmoid::kShapeConstants = {
-    _mm_set1_ps(-0.0f),        _mm_set1_ps(kLowerPieceEnd), _mm_set1_ps(kSaturationStart),
-    _mm_set1_ps(kUpperCentre), _mm_set1_ps(kCubicFactor),   _mm_set1_ps(1.0f)};
-
-float kqsp_distort_cubic_sigmoid::process(float x) noexcept
-{
-    const float a = drive * x;
-    if (a == 0.0f) return 0.0f;
-    const float b = a < 0.0f ? -a : a;
-    float s;
-    if (b < kLowerPieceEnd)
-        s = kCubicFactor * (b * b * b);
-    else if (b > kSaturationStart)
-        s = 1.0f;
-    else
-    {
-        const float d = b - kUpperCentre;
-        s = kCubicFactor * (d * d * d) + 1.0f;
-    }
-    const float wet = a > 0.0f ? s : -s;
-    return mix * wet + (1.0f - mix) * x;
-}
+    kqsp_simd::fill4(-0.0f),        kqsp_simd::fill4(kLowerPieceEnd), kqsp_simd::fill4(kSaturationStart),
+    kqsp_simd::fill4(kUpperCentre), kqsp_simd::fill4(kCubicFactor),   kqsp_simd::fill4(1.0f)};
 
 void kqsp_distort_cubic_sigmoid::processBlock(float* samples, int count) noexcept
 {
-    const __m128 gain = _mm_set1_ps(drive);
-    const __m128 wet = _mm_set1_ps(mix);
-    kqsp_forEachFour(samples, count, [&](__m128 x) { return shape(x, gain, wet); });
+    const kqsp_simd::f32x4 gain = kqsp_simd::fill4(drive);
+    const kqsp_simd::f32x4 wet = kqsp_simd::fill4(mix);
+    kqsp_forEachFour(samples, count, [&](kqsp_simd::f32x4 x) { return shape(x, gain, wet); });
 }

@@ -13,22 +13,11 @@ constexpr float kParabolaEnd = std::bit_cast<float>(std::uint32_t{0x3f2aaa9f}); 
 } // namespace
 
 const kqsp_distort_parabolic::ShapeConstants kqsp_distort_parabolic::kShapeConstants = {
-    _mm_set1_ps(-0.0f), _mm_set1_ps(-kLinearEnd), _mm_set1_ps(-kParabolaEnd), _mm_set1_ps(2.0f),
-    _mm_set1_ps(3.0f)};
-
-float kqsp_distort_parabolic::process(float x) noexcept
-{
-    const float a = drive * x;
-    const float b = a < 0.0f ? -a : a;
-    if (b < kLinearEnd) return 2.0f * a;
-    if (b > kParabolaEnd) return a > 0.0f ? 1.0f : -1.0f;
-    const float d = 2.0f - 3.0f * b;
-    const float y = (3.0f - d * d) / 3.0f;
-    return a > 0.0f ? y : -y;
-}
+    kqsp_simd::fill4(-0.0f), kqsp_simd::fill4(-kLinearEnd), kqsp_simd::fill4(-kParabolaEnd),
+    kqsp_simd::fill4(2.0f), kqsp_simd::fill4(3.0f)};
 
 void kqsp_distort_parabolic::processBlock(float* samples, int count) noexcept
 {
-    const __m128 gain = _mm_set1_ps(drive);
-    kqsp_forEachFour(samples, count, [&](__m128 x) { return shape(x, gain); });
+    const kqsp_simd::f32x4 gain = kqsp_simd::fill4(drive);
+    kqsp_forEachFour(samples, count, [&](kqsp_simd::f32x4 x) { return shape(x, gain); });
 }

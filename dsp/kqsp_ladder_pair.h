@@ -10,7 +10,7 @@
 
 #include "dsp/kqsp_filter_kq_moog.h"
 
-#include <emmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 class kqsp_ladder_pair final
 {
@@ -20,16 +20,17 @@ public:
     {
         const kqsp_filter_kq_moog::Lane l = left.getLane();
         const kqsp_filter_kq_moog::Lane r = right.getLane();
-        in1 = _mm_setr_pd(l.in1, r.in1);
-        out1 = _mm_setr_pd(l.out1, r.out1);
-        out2 = _mm_setr_pd(l.out2, r.out2);
-        out3 = _mm_setr_pd(l.out3, r.out3);
-        out4 = _mm_setr_pd(l.out4, r.out4);
+        in1 = kqsp_simd::make2(l.in1, r.in1);
+        out1 = kqsp_simd::make2(l.out1, r.out1);
+        out2 = kqsp_simd::make2(l.out2, r.out2);
+        out3 = kqsp_simd::make2(l.out3, r.out3);
+        out4 = kqsp_simd::make2(l.out4, r.out4);
         takeCoefficients(l, r);
     }
 
     /// Only the coefficients (cutoff and resonance terms); the stages stay.
-    [[gnu::always_inline]] void loadCoefficients(const kqsp_filter_kq_moog& left, const kqsp_filter_kq_moog& right) noexcept
+    [[gnu::always_inline]] void loadCoefficients(const kqsp_filter_kq_moog& left,
+                                                 const kqsp_filter_kq_moog& right) noexcept
     {
         takeCoefficients(left.getLane(), right.getLane());
     }
@@ -44,7 +45,8 @@ public:
     /// The right lane's stages come back from before: the mono form leaves the right filter as it was.
     void keepRight(const kqsp_ladder_pair& before) noexcept
     {
-        const auto blend = [](__m128d old, __m128d now) { return _mm_move_sd(old, now); };
+        const auto blend = [](kqsp_simd::f64x2 old, kqsp_simd::f64x2 now)
+        { return kqsp_simd::withFirst(old, now); };
         in1 = blend(before.in1, in1);
         out1 = blend(before.out1, out1);
         out2 = blend(before.out2, out2);
@@ -54,19 +56,23 @@ public:
 
     /// One sample per lane: x holds the two inputs (floats widened to double), d the anti-denormal value
     /// each lane adds. Returns the two outputs, still in double.
-    [[gnu::always_inline]] __m128d process(__m128d x, __m128d d) noexcept
+    [[gnu::always_inline]] kqsp_simd::f64x2 process(kqsp_simd::f64x2 x, kqsp_simd::f64x2 d) noexcept
     {
-        __m128d a = _mm_sub_pd(_mm_mul_pd(x, drive), _mm_mul_pd(fb, out4));
+        kqsp_simd::f64x2 a = kqsp_simd::sub(kqsp_simd::mul(x, drive), kqsp_simd::mul(fb, out4));
         // max then min passes a not-a-number through, as the scalar clamp does.
-        a = _mm_max_pd(lowestInput, a);
-        a = _mm_min_pd(highestInput, a);
-        a = _mm_add_pd(a, d);
-        const __m128d zero = zeroWeight;
-        const __m128d in = _mm_mul_pd(_mm_mul_pd(a, inputScale), f4);
-        const __m128d stage1 = _mm_add_pd(_mm_add_pd(in, _mm_mul_pd(zero, in1)), _mm_mul_pd(g, out1));
-        const __m128d stage2 = _mm_add_pd(_mm_add_pd(stage1, _mm_mul_pd(zero, out1)), _mm_mul_pd(g, out2));
-        const __m128d stage3 = _mm_add_pd(_mm_add_pd(stage2, _mm_mul_pd(zero, out2)), _mm_mul_pd(g, out3));
-        const __m128d stage4 = _mm_add_pd(_mm_add_pd(stage3, _mm_mul_pd(zero, out3)), _mm_mul_pd(g, out4));
+        a = kqsp_simd::maximum(lowestInput, a);
+        a = kqsp_simd::minimum(highestInput, a);
+        a = kqsp_simd::add(a, d);
+        const kqsp_simd::f64x2 zero = zeroWeight;
+        const kqsp_simd::f64x2 in = kqsp_simd::mul(kqsp_simd::mul(a, inputScale), f4);
+        const kqsp_simd::f64x2 stage1 =
+            kqsp_simd::add(kqsp_simd::add(in, kqsp_simd::mul(zero, in1)), kqsp_simd::mul(g, out1));
+        const kqsp_simd::f64x2 stage2 =
+            kqsp_simd::add(kqsp_simd::add(stage1, kqsp_simd::mul(zero, out1)), kqsp_simd::mul(g, out2));
+        const kqsp_simd::f64x2 stage3 =
+            kqsp_simd::add(kqsp_simd::add(stage2, kqsp_simd::mul(zero, out2)), kqsp_simd::mul(g, out3));
+        const kqsp_simd::f64x2 stage4 =
+            kqsp_simd::add(kqsp_simd::add(stage3, kqsp_simd::mul(zero, out3)), kqsp_simd::mul(g, out4));
         in1 = in;
         out1 = stage1;
         out2 = stage2;
@@ -79,25 +85,25 @@ public:
     double lastOutput(int lane) const noexcept
     {
         alignas(16) double both[2];
-        _mm_store_pd(both, out4);
+        kqsp_simd::store2(both, out4);
         return both[lane];
     }
 
 private:
     void takeCoefficients(const kqsp_filter_kq_moog::Lane& l, const kqsp_filter_kq_moog::Lane& r) noexcept
     {
-        drive = _mm_setr_pd(l.drive, r.drive);
-        fb = _mm_setr_pd(l.fb, r.fb);
-        g = _mm_setr_pd(l.g, r.g);
-        f4 = _mm_setr_pd(l.f4, r.f4);
+        drive = kqsp_simd::make2(l.drive, r.drive);
+        fb = kqsp_simd::make2(l.fb, r.fb);
+        g = kqsp_simd::make2(l.g, r.g);
+        f4 = kqsp_simd::make2(l.f4, r.f4);
     }
 
     void storeLane(kqsp_filter_kq_moog& filter, int lane) const noexcept
     {
-        const auto pick = [lane](__m128d v)
+        const auto pick = [lane](kqsp_simd::f64x2 v)
         {
             alignas(16) double both[2];
-            _mm_store_pd(both, v);
+            kqsp_simd::store2(both, v);
             return both[lane];
         };
         kqsp_filter_kq_moog::Lane l = filter.getLane();
@@ -112,12 +118,12 @@ private:
         filter.setLane(l);
     }
 
-    __m128d drive{}, fb{}, g{}, f4{};
+    kqsp_simd::f64x2 drive{}, fb{}, g{}, f4{};
     // The filter's constants, held like the coefficients: a single step (a 1-frame block) then reads
     // them as operands, where the compiler would rebuild a broadcast of each (two instructions) per use.
-    __m128d lowestInput = _mm_set1_pd(-kqsp_filter_kq_moog::kInputLimit);
-    __m128d highestInput = _mm_set1_pd(kqsp_filter_kq_moog::kInputLimit);
-    __m128d zeroWeight = _mm_set1_pd(kqsp_filter_kq_moog::kZeroWeight);
-    __m128d inputScale = _mm_set1_pd(kqsp_filter_kq_moog::kInputScale);
-    __m128d in1{}, out1{}, out2{}, out3{}, out4{}; // the stage inputs 2..4 are out1..out3
+    kqsp_simd::f64x2 lowestInput = kqsp_simd::fill2(-kqsp_filter_kq_moog::kInputLimit);
+    kqsp_simd::f64x2 highestInput = kqsp_simd::fill2(kqsp_filter_kq_moog::kInputLimit);
+    kqsp_simd::f64x2 zeroWeight = kqsp_simd::fill2(kqsp_filter_kq_moog::kZeroWeight);
+    kqsp_simd::f64x2 inputScale = kqsp_simd::fill2(kqsp_filter_kq_moog::kInputScale);
+    kqsp_simd::f64x2 in1{}, out1{}, out2{}, out3{}, out4{}; // the stage inputs 2..4 are out1..out3
 };

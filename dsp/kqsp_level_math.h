@@ -30,8 +30,7 @@ constexpr uint64_t kDoubtUlps = 512;
 // c = 1: there r = z - 1 and ln e = log1p(r) keeps its relative accuracy for levels near 0 dB.
 // A row is 32 bytes, so that the four-sample form takes a row's byte offset straight from the envelope's
 // bits by a shift and a mask, and the load takes it as it is: with 24-byte rows every row's address took
-// three more instructions, eight times per group. (The scalar form keeps the index: its offset form cost
-// the mono loop without engines two instructions and 1.3 %.)
+// three more instructions, eight times per group. The scalar form keeps the index.
 struct alignas(32) kqsp_level_row
 {
     double inverse; // 1/c
@@ -83,7 +82,8 @@ static_assert(sizeof(kqsp_power_row) == 1 << kPowerRowBytesShift);
 
 /// The row at a byte offset (a row index shifted by the row's size), for a caller that forms the offset
 /// in a vector lane: an unsigned 32-bit offset needs no widening or scaling in the address.
-template <typename Row> [[gnu::always_inline]] inline const Row& rowAt(const Row* rows, uint32_t byteOffset) noexcept
+template <typename Row>
+[[gnu::always_inline]] inline const Row& rowAt(const Row* rows, uint32_t byteOffset) noexcept
 {
     return *reinterpret_cast<const Row*>(reinterpret_cast<const char*>(rows) + byteOffset);
 }

@@ -57,22 +57,22 @@ constinit const RunConstants kRunConstants = {
 
 namespace
 {
-template <typename Scalar> __m128 oneByOne(__m128 x, Scalar scalar) noexcept
+template <typename Scalar> kqsp_simd::f32x4 oneByOne(kqsp_simd::f32x4 x, Scalar scalar) noexcept
 {
     alignas(16) float lanes[kGroup];
-    _mm_store_ps(lanes, x);
+    kqsp_simd::store4(lanes, x);
     for (float& lane : lanes)
         lane = scalar(lane);
-    return _mm_load_ps(lanes);
+    return kqsp_simd::load4(lanes);
 }
 } // namespace
 
-__m128 levelDbOneByOne(__m128 envelopes) noexcept
+kqsp_simd::f32x4 levelDbOneByOne(kqsp_simd::f32x4 envelopes) noexcept
 {
     return oneByOne(envelopes, [](float e) { return kqsp_levelDb(e); });
 }
 
-__m128 powerOfTenOneByOne(__m128 q) noexcept
+kqsp_simd::f32x4 powerOfTenOneByOne(kqsp_simd::f32x4 q) noexcept
 {
     return oneByOne(q, [](float x) { return kqsp_powerOfTen(x); });
 }

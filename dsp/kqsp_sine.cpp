@@ -49,13 +49,14 @@ constinit const Constants kConstants = {
 };
 } // namespace kqsp_sine_detail
 
-__m128d kqsp_sinPairFromLibrary(__m128d y, __m128d x, __m128d factor, int doubtful) noexcept
+kqsp_simd::f64x2 kqsp_sinPairFromLibrary(kqsp_simd::f64x2 y, kqsp_simd::f64x2 x, kqsp_simd::f64x2 factor,
+                                         int doubtful) noexcept
 {
     alignas(16) double lanes[2];
-    _mm_store_pd(lanes, y);
+    kqsp_simd::store2(lanes, y);
     alignas(16) double t[2];
-    _mm_store_pd(t, _mm_mul_pd(x, factor));
+    kqsp_simd::store2(t, kqsp_simd::mul(x, factor));
     if (doubtful & 1) lanes[0] = std::sin(t[0]);
     if (doubtful & 4) lanes[1] = std::sin(t[1]);
-    return _mm_load_pd(lanes);
+    return kqsp_simd::load2(lanes);
 }

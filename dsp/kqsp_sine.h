@@ -5,11 +5,11 @@
 // million), or the argument is huge or not finite, the library sine decides. Written for latency as much
 // as for throughput: in "Series" three of these follow one another within a sample. Pure; any thread.
 
+#include "dsp/kqsp_constant_lanes.h"
 #include <cmath>
 #include <cstdint>
-#include "dsp/kqsp_constant_lanes.h"
 
-#include <emmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 namespace kqsp_sine_detail
 {
@@ -39,9 +39,9 @@ constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749
 constexpr int32_t kHalfway = 1 << 28;
 constexpr int32_t kDoubtUlps = 512;
 
+using kqsp_constant_lanes::load;
 using kqsp_constant_lanes::Pair;
 using kqsp_constant_lanes::Words;
-using kqsp_constant_lanes::load;
 
 // Both polynomials in one form, y = m + m z (D0 + D1 z + ... + D6 z^6) with z = r^2: the sine with m = r and
 // D = S1 ... S6, 0; the cosine with m = 1 and D = -1/2, C1 ... C6. Each combination of the two lanes'
@@ -67,10 +67,9 @@ extern const Constants kConstants;
 /// sin(t) within a few double ulps where doubtfulLanes clears it, t = x factor formed here as the caller
 /// would form it; k is the multiple of pi/2 taken off.
 ///
-/// Latency: the quadrant comes from x (factor 2/pi), a product beside t rather than after it; the
-/// reduction's tail is one subtraction of (k c2 + k c3); the polynomial is evaluated by Estrin's scheme,
-/// three multiplications deep instead of Horner's six multiply-adds. From x: k after 9 cycles (mul, add,
-/// sub), r after 18, y after 40 where the Horner form took 63 and a select.
+/// Written for a short dependency chain: the quadrant comes from x (factor 2/pi), a product beside t
+/// rather than after it; the reduction's tail is one subtraction of (k c2 + k c3); the polynomial is
+/// evaluated by Estrin's scheme, three multiplications deep instead of Horner's six multiply-adds.
 ///
 /// Error, in units of u = 2^-53 relative to |y|: r carries at most 1.2 u (its last rounding, and the
 /// tail's rounding where |y| >= |k| 2^-30; in the cosine quadrants an error in r moves y by at most
@@ -78,79 +77,85 @@ extern const Constants kConstants;
 /// in six rounding steps at most, 6 u relative to s with |s| <= 0.41 |y|, so 2.5 u; the last addition adds
 /// 1 u. Under 5 u in all, i.e. under 5 ulps of y, far inside the 512-ulp doubt window (the test measures
 /// the bound on millions of arguments).
-[[gnu::always_inline]] inline __m128d nearSine(__m128d x, __m128d factor, __m128d& k) noexcept
+[[gnu::always_inline]] inline kqsp_simd::f64x2 nearSine(kqsp_simd::f64x2 x, kqsp_simd::f64x2 factor,
+                                                        kqsp_simd::f64x2& k) noexcept
 {
     const Constants& c = kConstants;
-    const __m128d t = _mm_mul_pd(x, factor);
+    const kqsp_simd::f64x2 t = kqsp_simd::mul(x, factor);
     // Near a half-integer the two products may round k to different sides of it; r then lies a few ulps
     // outside pi/4, where the polynomials are as accurate.
-    const __m128d shifted =
-        _mm_add_pd(_mm_mul_pd(x, _mm_mul_pd(factor, load(c.twoOverPi))), load(c.roundMagic));
-    k = _mm_sub_pd(shifted, load(c.roundMagic));
-    const __m128d r = _mm_sub_pd(_mm_sub_pd(t, _mm_mul_pd(k, load(c.halfPi1))),
-                                 _mm_add_pd(_mm_mul_pd(k, load(c.halfPi2)), _mm_mul_pd(k, load(c.halfPi3))));
+    const kqsp_simd::f64x2 shifted =
+        kqsp_simd::add(kqsp_simd::mul(x, kqsp_simd::mul(factor, load(c.twoOverPi))), load(c.roundMagic));
+    k = kqsp_simd::sub(shifted, load(c.roundMagic));
+    const kqsp_simd::f64x2 r = kqsp_simd::sub(
+        kqsp_simd::sub(t, kqsp_simd::mul(k, load(c.halfPi1))),
+        kqsp_simd::add(kqsp_simd::mul(k, load(c.halfPi2)), kqsp_simd::mul(k, load(c.halfPi3))));
 
     // Quadrant k mod 4 from the low bits of the shifted value: odd takes the cosine, 2 and 3 negate.
-    const __m128i quadrant = _mm_castpd_si128(shifted);
-    const Row& row = c.rows[_mm_movemask_pd(_mm_castsi128_pd(_mm_slli_epi64(quadrant, 63)))];
-    const __m128d negate = _mm_castsi128_pd(_mm_slli_epi64(_mm_srli_epi64(quadrant, 1), 63));
-    const __m128d m = _mm_xor_pd(_mm_or_pd(_mm_and_pd(r, load(row.keepR)), load(row.one)), negate);
+    const kqsp_simd::i32x4 quadrant = kqsp_simd::asInt(shifted);
+    const Row& row = c.rows[kqsp_simd::signMask(kqsp_simd::asDouble(kqsp_simd::shiftLeft64<63>(quadrant)))];
+    const kqsp_simd::f64x2 negate =
+        kqsp_simd::asDouble(kqsp_simd::shiftLeft64<63>(kqsp_simd::shiftRight64<1>(quadrant)));
+    const kqsp_simd::f64x2 m =
+        kqsp_simd::bitXor(kqsp_simd::bitOr(kqsp_simd::bitAnd(r, load(row.keepR)), load(row.one)), negate);
 
-    const __m128d z = _mm_mul_pd(r, r);
-    const __m128d z2 = _mm_mul_pd(z, z);
-    const __m128d w = _mm_mul_pd(m, z);
-    const __m128d w2 = _mm_mul_pd(w, z2);
-    const __m128d w4 = _mm_mul_pd(w2, z2);
+    const kqsp_simd::f64x2 z = kqsp_simd::mul(r, r);
+    const kqsp_simd::f64x2 z2 = kqsp_simd::mul(z, z);
+    const kqsp_simd::f64x2 w = kqsp_simd::mul(m, z);
+    const kqsp_simd::f64x2 w2 = kqsp_simd::mul(w, z2);
+    const kqsp_simd::f64x2 w4 = kqsp_simd::mul(w2, z2);
     const Pair* d = row.coefficient;
-    const __m128d a0 = _mm_add_pd(load(d[0]), _mm_mul_pd(load(d[1]), z));
-    const __m128d a1 = _mm_add_pd(load(d[2]), _mm_mul_pd(load(d[3]), z));
-    const __m128d a2 =
-        _mm_add_pd(_mm_add_pd(load(d[4]), _mm_mul_pd(load(d[5]), z)), _mm_mul_pd(load(d[6]), z2));
+    const kqsp_simd::f64x2 a0 = kqsp_simd::add(load(d[0]), kqsp_simd::mul(load(d[1]), z));
+    const kqsp_simd::f64x2 a1 = kqsp_simd::add(load(d[2]), kqsp_simd::mul(load(d[3]), z));
+    const kqsp_simd::f64x2 a2 = kqsp_simd::add(kqsp_simd::add(load(d[4]), kqsp_simd::mul(load(d[5]), z)),
+                                               kqsp_simd::mul(load(d[6]), z2));
     // The small terms first, then one addition to m.
-    const __m128d s = _mm_add_pd(_mm_add_pd(_mm_mul_pd(w, a0), _mm_mul_pd(w2, a1)), _mm_mul_pd(w4, a2));
-    const __m128d y = _mm_add_pd(m, s);
+    const kqsp_simd::f64x2 s =
+        kqsp_simd::add(kqsp_simd::add(kqsp_simd::mul(w, a0), kqsp_simd::mul(w2, a1)), kqsp_simd::mul(w4, a2));
+    const kqsp_simd::f64x2 y = kqsp_simd::add(m, s);
     // y has m's sign, but m = -0 plus s = +0 gives +0: the sign bit restores sin(-0) = -0.
-    return _mm_or_pd(y, _mm_and_pd(m, load(c.signBit)));
+    return kqsp_simd::bitOr(y, kqsp_simd::bitAnd(m, load(c.signBit)));
 }
 
-/// The lanes the library must decide, as _mm_movemask_ps bits (bit 0: lane 0, bit 2: lane 1): k huge or
+/// The lanes the library must decide, as kqsp_simd::signMask bits (bit 0: lane 0, bit 2: lane 1): k huge or
 /// not a number (not <= catches it), a result so near 0 that the reduction's rounding could count, or a
 /// rounding to float that the polynomial's error could tip. Only the branch waits for this; y does not.
-[[gnu::always_inline]] inline int doubtfulLanes(__m128d y, __m128d k) noexcept
+[[gnu::always_inline]] inline int doubtfulLanes(kqsp_simd::f64x2 y, kqsp_simd::f64x2 k) noexcept
 {
     const Constants& c = kConstants;
-    const __m128d magnitudeK = _mm_andnot_pd(load(c.signBit), k);
-    const __m128d outside = _mm_cmpnle_pd(magnitudeK, load(c.largestMultiple));
-    const __m128d nearZero =
-        _mm_cmplt_pd(_mm_andnot_pd(load(c.signBit), y), _mm_mul_pd(magnitudeK, load(c.reductionDoubt)));
+    const kqsp_simd::f64x2 magnitudeK = kqsp_simd::andNot(load(c.signBit), k);
+    const kqsp_simd::f64x2 outside = kqsp_simd::notLessEqual(magnitudeK, load(c.largestMultiple));
+    const kqsp_simd::f64x2 nearZero = kqsp_simd::less(kqsp_simd::andNot(load(c.signBit), y),
+                                                      kqsp_simd::mul(magnitudeK, load(c.reductionDoubt)));
     // Within the window the low bits, moved by the offset, fall at the bottom of the signed range.
-    const __m128i moved =
-        _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(y), load(c.lowBits)), load(c.windowOffset));
-    const __m128i rounding = _mm_cmpgt_epi32(load(c.windowEnd), moved);
-    return _mm_movemask_ps(
-        _mm_or_ps(_mm_castpd_ps(_mm_or_pd(outside, nearZero)), _mm_castsi128_ps(rounding)));
+    const kqsp_simd::i32x4 moved =
+        kqsp_simd::add(kqsp_simd::bitAnd(kqsp_simd::asInt(y), load(c.lowBits)), load(c.windowOffset));
+    const kqsp_simd::i32x4 rounding = kqsp_simd::greater(load(c.windowEnd), moved);
+    return kqsp_simd::signMask(kqsp_simd::bitOr(kqsp_simd::asFloat(kqsp_simd::bitOr(outside, nearZero)),
+                                                kqsp_simd::asFloat(rounding)));
 }
 } // namespace kqsp_sine_detail
 
 /// y with the lanes doubtfulLanes named replaced by the library's sine of x × factor. Rarely needed, so
 /// out of line.
-[[gnu::cold]] __m128d kqsp_sinPairFromLibrary(__m128d y, __m128d x, __m128d factor, int doubtful) noexcept;
+[[gnu::cold]] kqsp_simd::f64x2 kqsp_sinPairFromLibrary(kqsp_simd::f64x2 y, kqsp_simd::f64x2 x,
+                                                       kqsp_simd::f64x2 factor, int doubtful) noexcept;
 
 /// float(sin(x × factor)) for both lanes, the product rounded to a double as in
 /// static_cast<float>(std::sin(static_cast<double>(x) * factor)); the result in the two low lanes.
-inline __m128 kqsp_sinOfProductToFloatPair(__m128d x, __m128d factor) noexcept
+inline kqsp_simd::f32x4 kqsp_sinOfProductToFloatPair(kqsp_simd::f64x2 x, kqsp_simd::f64x2 factor) noexcept
 {
     using namespace kqsp_sine_detail;
-    __m128d k;
-    __m128d y = nearSine(x, factor, k);
+    kqsp_simd::f64x2 k;
+    kqsp_simd::f64x2 y = nearSine(x, factor, k);
     const int doubtful = doubtfulLanes(y, k);
     if (doubtful != 0) [[unlikely]]
         y = kqsp_sinPairFromLibrary(y, x, factor, doubtful);
-    return _mm_cvtpd_ps(y);
+    return kqsp_simd::toFloat(y);
 }
 
 /// float(sin(t)) for both lanes of t, in the two low lanes of the result.
-inline __m128 kqsp_sinToFloatPair(__m128d t) noexcept
+inline kqsp_simd::f32x4 kqsp_sinToFloatPair(kqsp_simd::f64x2 t) noexcept
 {
-    return kqsp_sinOfProductToFloatPair(t, _mm_set1_pd(1.0));
+    return kqsp_sinOfProductToFloatPair(t, kqsp_simd::fill2(1.0));
 }

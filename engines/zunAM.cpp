@@ -1,6 +1,6 @@
 #include "engines/zunAM.h"
 
-#include <emmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 namespace
 {
@@ -88,7 +88,8 @@ void zunAM::processBlock(float* samples, int count) noexcept
     {
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
         a = clip(gain * modulatorIn, upper, lower);
-        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(samples[i]));
+        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) *
+                                        static_cast<double>(samples[i]));
     }
     oscillator.phase = phase;
     oscillator.lastOutput = modulatorIn;
@@ -107,8 +108,9 @@ void zunAM::processFours(float* samples, int count) noexcept
     const float* const modulatorTable = oscillator.entries();
     float modulatorIn = 0.0f, a = 0.0f;
     const float upper = upperLimit, lower = lowerLimit;
-    const __m128 gainLanes = _mm_set1_ps(gain), upperLanes = _mm_set1_ps(upper), lowerLanes = _mm_set1_ps(lower);
-    const __m128d depthLanes = _mm_set1_pd(depth), dryLanes = _mm_set1_pd(1.0 - depth);
+    const kqsp_simd::f32x4 gainLanes = kqsp_simd::fill4(gain), upperLanes = kqsp_simd::fill4(upper),
+                           lowerLanes = kqsp_simd::fill4(lower);
+    const kqsp_simd::f64x2 depthLanes = kqsp_simd::fill2(depth), dryLanes = kqsp_simd::fill2(1.0 - depth);
     int i = 0;
     for (; i + kFourLanes <= count; i += kFourLanes)
     {
@@ -116,25 +118,32 @@ void zunAM::processFours(float* samples, int count) noexcept
         const float m1 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
         const float m2 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
-        const __m128 shaped = _mm_mul_ps(gainLanes, _mm_setr_ps(m0, m1, m2, modulatorIn));
-        const __m128 above = _mm_cmpgt_ps(shaped, upperLanes), below = _mm_cmplt_ps(shaped, lowerLanes);
-        const __m128 within = _mm_or_ps(_mm_and_ps(below, lowerLanes), _mm_andnot_ps(below, shaped));
-        const __m128 clipped = _mm_or_ps(_mm_and_ps(above, upperLanes), _mm_andnot_ps(above, within));
-        const __m128 x = _mm_loadu_ps(samples + i);
-        const auto scaled = [&](__m128 modulators, __m128 inputs)
+        const kqsp_simd::f32x4 shaped = kqsp_simd::mul(gainLanes, kqsp_simd::make4(m0, m1, m2, modulatorIn));
+        const kqsp_simd::f32x4 above = kqsp_simd::greater(shaped, upperLanes),
+                               below = kqsp_simd::less(shaped, lowerLanes);
+        const kqsp_simd::f32x4 within =
+            kqsp_simd::bitOr(kqsp_simd::bitAnd(below, lowerLanes), kqsp_simd::andNot(below, shaped));
+        const kqsp_simd::f32x4 clipped =
+            kqsp_simd::bitOr(kqsp_simd::bitAnd(above, upperLanes), kqsp_simd::andNot(above, within));
+        const kqsp_simd::f32x4 x = kqsp_simd::loadUnaligned4(samples + i);
+        const auto scaled = [&](kqsp_simd::f32x4 modulators, kqsp_simd::f32x4 inputs)
         {
-            const __m128d scale = _mm_add_pd(_mm_mul_pd(depthLanes, _mm_cvtps_pd(modulators)), dryLanes);
-            return _mm_cvtpd_ps(_mm_mul_pd(scale, _mm_cvtps_pd(inputs)));
+            const kqsp_simd::f64x2 scale =
+                kqsp_simd::add(kqsp_simd::mul(depthLanes, kqsp_simd::lowToDouble(modulators)), dryLanes);
+            return kqsp_simd::toFloat(kqsp_simd::mul(scale, kqsp_simd::lowToDouble(inputs)));
         };
-        _mm_storeu_ps(samples + i, _mm_movelh_ps(scaled(clipped, x), scaled(_mm_movehl_ps(clipped, clipped),
-                                                                              _mm_movehl_ps(x, x))));
-        a = _mm_cvtss_f32(_mm_shuffle_ps(clipped, clipped, _MM_SHUFFLE(3, 3, 3, 3)));
+        kqsp_simd::storeUnaligned4(
+            samples + i,
+            kqsp_simd::lowToHigh(scaled(clipped, x),
+                                 scaled(kqsp_simd::highToLow(clipped, clipped), kqsp_simd::highToLow(x, x))));
+        a = kqsp_simd::first(kqsp_simd::shuffle<3, 3, 3, 3>(clipped, clipped));
     }
     for (; i < count; ++i)
     {
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
         a = clip(gain * modulatorIn, upper, lower);
-        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(samples[i]));
+        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) *
+                                        static_cast<double>(samples[i]));
     }
     oscillator.phase = phase;
     oscillator.lastOutput = modulatorIn;
@@ -142,16 +151,17 @@ void zunAM::processFours(float* samples, int count) noexcept
 }
 
 // Both steps inline, side by side: two calls of process would run one after the other.
-__m128 zunAM::processPair(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunAM::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunAM>(right)) return processApart(right, samples);
     auto& other = static_cast<zunAM&>(right);
     // The modulators apart (each oscillator's tick and clip), then both samples' arithmetic in one
     // double step, each lane as step has it.
     const float leftModulator = modulator();
     const float rightModulator = other.modulator();
-    const __m128d depth = _mm_setr_pd(static_cast<double>(amount), static_cast<double>(other.amount));
-    const __m128d modulators = _mm_cvtps_pd(pairSamples(leftModulator, rightModulator));
-    const __m128d scale = _mm_add_pd(_mm_mul_pd(depth, modulators), _mm_sub_pd(_mm_set1_pd(1.0), depth));
-    return _mm_cvtpd_ps(_mm_mul_pd(scale, _mm_cvtps_pd(samples)));
+    const kqsp_simd::f64x2 depth =
+        kqsp_simd::make2(static_cast<double>(amount), static_cast<double>(other.amount));
+    const kqsp_simd::f64x2 modulators = kqsp_simd::lowToDouble(pairSamples(leftModulator, rightModulator));
+    const kqsp_simd::f64x2 scale =
+        kqsp_simd::add(kqsp_simd::mul(depth, modulators), kqsp_simd::sub(kqsp_simd::fill2(1.0), depth));
+    return kqsp_simd::toFloat(kqsp_simd::mul(scale, kqsp_simd::lowToDouble(samples)));
 }

@@ -20,7 +20,7 @@ public:
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "RingMod" on the right, both through process without a virtual call.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
+    kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
     /// Knob 1: amount; knob 2: oscillator 800 × value + 40 Hz; knob 3: shape gain 2 × value + 1.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }

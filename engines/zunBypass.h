@@ -8,14 +8,13 @@ class zunBypass final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 0;
 
-
     /// Returns x unchanged. Audio thread.
     float process(float x) noexcept override { return x; }
     void processBlock(float*, int) noexcept override {}
-    /// With another "Thru" on the right, the pair as it is.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override
+    /// The pair as it is.
+    kqsp_simd::f32x4 processPair(zunDistortEngine&, kqsp_simd::f32x4 samples) noexcept override
     {
-        return isA<zunBypass>(right) ? samples : processApart(right, samples);
+        return samples;
     }
     void setKnob(int, float) noexcept override {}
     int typeId() const noexcept override { return kTypeId; }

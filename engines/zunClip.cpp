@@ -2,7 +2,7 @@
 
 #include "dsp/kqsp_four_lanes.h"
 
-#include <emmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 float zunClip::process(float x) noexcept
 {
@@ -39,30 +39,32 @@ void zunClip::setKnob(int knob, float value) noexcept
 // process does. The upper one stays a choice: with knob values outside 0..1 the lower limit may lie
 // above the upper, and then a at or below the upper limit gives the lower one, which no max or min of a
 // gives.
-[[gnu::always_inline]] inline __m128 zunClip::limit(__m128 x, __m128 gainLanes, __m128 lower,
-                                                    __m128 upper) noexcept
+[[gnu::always_inline]] inline kqsp_simd::f32x4 zunClip::limit(kqsp_simd::f32x4 x, kqsp_simd::f32x4 gainLanes,
+                                                              kqsp_simd::f32x4 lower,
+                                                              kqsp_simd::f32x4 upper) noexcept
 {
-    const __m128 a = _mm_mul_ps(gainLanes, x);
-    const __m128 above = _mm_cmplt_ps(upper, a);
-    return _mm_or_ps(_mm_and_ps(above, upper), _mm_andnot_ps(above, _mm_max_ps(lower, a)));
+    const kqsp_simd::f32x4 a = kqsp_simd::mul(gainLanes, x);
+    const kqsp_simd::f32x4 above = kqsp_simd::less(upper, a);
+    return kqsp_simd::bitOr(kqsp_simd::bitAnd(above, upper),
+                            kqsp_simd::andNot(above, kqsp_simd::maximum(lower, a)));
 }
 
 void zunClip::processBlock(float* samples, int count) noexcept
 {
     if (count <= 0) return;
-    const __m128 gainLanes = _mm_set1_ps(gain);
-    const __m128 lower = _mm_set1_ps(lowerLimit);
-    const __m128 upper = _mm_set1_ps(upperLimit);
-    kqsp_forEachFour(samples, count, [&](__m128 x) { return limit(x, gainLanes, lower, upper); });
+    const kqsp_simd::f32x4 gainLanes = kqsp_simd::fill4(gain);
+    const kqsp_simd::f32x4 lower = kqsp_simd::fill4(lowerLimit);
+    const kqsp_simd::f32x4 upper = kqsp_simd::fill4(upperLimit);
+    kqsp_forEachFour(samples, count, [&](kqsp_simd::f32x4 x) { return limit(x, gainLanes, lower, upper); });
     lastOutput = samples[count - 1];
 }
 
-__m128 zunClip::processPair(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunClip::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunClip>(right)) return processApart(right, samples);
     auto& other = static_cast<zunClip&>(right);
-    const __m128 y = limit(samples, pairLanes(gain, other.gain), pairLanes(lowerLimit, other.lowerLimit),
-                           pairLanes(upperLimit, other.upperLimit));
+    const kqsp_simd::f32x4 y =
+        limit(samples, pairLanes(gain, other.gain), pairLanes(lowerLimit, other.lowerLimit),
+              pairLanes(upperLimit, other.upperLimit));
     lastOutput = leftLane(y);
     other.lastOutput = rightLane(y);
     return y;

@@ -10,12 +10,11 @@ class zunClip final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 4;
 
-
     /// gain × x limited to lower … upper. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Clip" on the right, both samples in one step.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
+    kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
     /// Knob 1: gain = 9 × value + 1; knob 2: lower limit = −value; knob 3: upper limit = value.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }
@@ -25,7 +24,8 @@ public:
     float getUpperLimit() const noexcept { return upperLimit; }
 
 private:
-    static __m128 limit(__m128 x, __m128 gainLanes, __m128 lower, __m128 upper) noexcept;
+    static kqsp_simd::f32x4 limit(kqsp_simd::f32x4 x, kqsp_simd::f32x4 gainLanes, kqsp_simd::f32x4 lower,
+                                  kqsp_simd::f32x4 upper) noexcept;
 
     kqsp_relaxed<float> upperLimit = 0.9f;
     kqsp_relaxed<float> lowerLimit = -0.9f;

@@ -1,33 +1,32 @@
 #include "engines/zunDegrade.h"
 
+#include "dsp/simd/kqsp_simd.h"
 #include <cmath>
-#include <emmintrin.h>
 #include <limits>
 
 namespace
 {
-constexpr float kToInteger = 8388608.0f;           // 2^23
-constexpr double kToSample = 1.1920928955e-07;     // a hair below 2^−23
-constexpr float kRateRange = 0.99f;                // rate 1 … 0.01
+constexpr float kToInteger = 8388608.0f;       // 2^23
+constexpr double kToSample = 1.1920928955e-07; // a hair below 2^−23
+constexpr float kRateRange = 0.99f;            // rate 1 … 0.01
 constexpr float kMostBitsCleared = 24.0f;
-constexpr float kBitsRange = 16.0f;                // knob 2 from 0+ … 1 clears 8 … 24 bits
+constexpr float kBitsRange = 16.0f; // knob 2 from 0+ … 1 clears 8 … 24 bits
 constexpr float kMostErrorPeriod = 100.0f;
-constexpr std::uint32_t kShiftCountMask = 31;      // shift counts are taken modulo 32
-constexpr float kIntegerLimit = 2147483648.0f;     // 2^31
-constexpr int kFourLanes = 4;                      // samples per vector step
+constexpr std::uint32_t kShiftCountMask = 31;  // shift counts are taken modulo 32
+constexpr float kIntegerLimit = 2147483648.0f; // 2^31
+constexpr int kFourLanes = 4;                  // samples per vector step
 
 } // namespace
 
 const zunDegrade::PairConstants zunDegrade::kPairConstants = {
-    _mm_set1_ps(kToInteger), _mm_set1_epi32(std::numeric_limits<std::int32_t>::min()), _mm_set1_pd(kToSample)};
+    kqsp_simd::fill4(kToInteger), kqsp_simd::fillInt4(std::numeric_limits<std::int32_t>::min()),
+    kqsp_simd::fill2(kToSample)};
 
 std::int32_t zunDegrade::toSampleInteger(float heldSample) noexcept
 {
     const float scaled = heldSample * kToInteger;
-    if (scaled >= kIntegerLimit)
-        return std::numeric_limits<std::int32_t>::max();
-    if (scaled >= -kIntegerLimit)
-        return static_cast<std::int32_t>(scaled);
+    if (scaled >= kIntegerLimit) return std::numeric_limits<std::int32_t>::max();
+    if (scaled >= -kIntegerLimit) return static_cast<std::int32_t>(scaled);
     return std::isnan(scaled) ? 0 : std::numeric_limits<std::int32_t>::min();
 }
 
@@ -68,15 +67,18 @@ void zunDegrade::setKnob(int knob, float value) noexcept
     case kEngineKnob1:
         rate = 1.0f - value * kRateRange;
         // After the rate, released: the call that takes the restart steps with the new rate.
-        restartsRequested.store(restartsRequested.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        restartsRequested.store(restartsRequested.load(std::memory_order_relaxed) + 1,
+                                std::memory_order_release);
         break;
-    case kEngineKnob2: {
+    case kEngineKnob2:
+    {
         if (value == 0.0f)
             shift = 0;
         else
         {
             const float cleared = kBitsRange * (1.0f - value);
-            shift = static_cast<std::int32_t>(static_cast<double>(kMostBitsCleared) - static_cast<double>(cleared));
+            shift = static_cast<std::int32_t>(static_cast<double>(kMostBitsCleared) -
+                                              static_cast<double>(cleared));
         }
         keepMask = ~std::uint32_t{0} << (static_cast<std::uint32_t>(shift) & kShiftCountMask);
         break;
@@ -93,31 +95,34 @@ void zunDegrade::setKnob(int knob, float value) noexcept
 // counter's, and they go four per vector step, each lane performing the scalar step's operations.
 bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
 {
-    const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(samples), _mm_set1_ps(kToInteger));
+    const kqsp_simd::f32x4 scaled =
+        kqsp_simd::mul(kqsp_simd::loadUnaligned4(samples), kqsp_simd::fill4(kToInteger));
     // Magnitudes of 2^31 and more, and not-a-number, take the scalar conversion's saturation.
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), scaled);
-    if (_mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(kIntegerLimit))) != 0) [[unlikely]]
+    const kqsp_simd::f32x4 magnitude = kqsp_simd::andNot(kqsp_simd::fill4(-0.0f), scaled);
+    if (kqsp_simd::signMask(kqsp_simd::notLess(magnitude, kqsp_simd::fill4(kIntegerLimit))) != 0) [[unlikely]]
         return false;
-    const __m128i s = _mm_cvttps_epi32(scaled);
-    __m128i words;
+    const kqsp_simd::i32x4 s = kqsp_simd::truncateToInt(scaled);
+    kqsp_simd::i32x4 words;
     constexpr auto kLanes = static_cast<std::uint32_t>(kFourLanes);
     if (static_cast<std::uint32_t>(run.counter) >= kLanes) // no refresh among the four (nor below 0)
     {
-        words = _mm_set1_epi32(run.word);
+        words = kqsp_simd::fillInt4(run.word);
         run.counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.counter) - kLanes);
     }
     else if (run.counter == 0 && run.period == 0) // a refresh at every sample: each ORs itself
     {
-        words = _mm_setzero_si128();
-        run.word = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, _MM_SHUFFLE(3, 3, 3, 3)));
+        words = kqsp_simd::zeroInt4();
+        run.word = kqsp_simd::first(kqsp_simd::permute<3, 3, 3, 3>(s));
     }
     else
         return false;
-    const __m128i o = _mm_and_si128(_mm_or_si128(words, s), _mm_set1_epi32(static_cast<std::int32_t>(run.mask)));
-    const __m128d toSample = _mm_set1_pd(kToSample);
-    const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), toSample));
-    const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(o, o)), toSample));
-    _mm_storeu_ps(samples, _mm_movelh_ps(low, high));
+    const kqsp_simd::i32x4 o = kqsp_simd::bitAnd(kqsp_simd::bitOr(words, s),
+                                                 kqsp_simd::fillInt4(static_cast<std::int32_t>(run.mask)));
+    const kqsp_simd::f64x2 toSample = kqsp_simd::fill2(kToSample);
+    const kqsp_simd::f32x4 low = kqsp_simd::toFloat(kqsp_simd::mul(kqsp_simd::lowToDouble(o), toSample));
+    const kqsp_simd::f32x4 high = kqsp_simd::toFloat(
+        kqsp_simd::mul(kqsp_simd::lowToDouble(kqsp_simd::interleaveHigh64(o, o)), toSample));
+    kqsp_simd::storeUnaligned4(samples, kqsp_simd::lowToHigh(low, high));
     return true;
 }
 
@@ -160,9 +165,8 @@ void zunDegrade::processTakingAll(float* samples, int count) noexcept
     endRun(run);
 }
 
-__m128 zunDegrade::processPair(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunDegrade::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunDegrade>(right)) return processApart(right, samples);
     return pairStep(static_cast<zunDegrade&>(right), samples);
 }
 
@@ -172,7 +176,7 @@ void zunDegrade::takeRestarts(zunDegrade& other) noexcept
     other.takeRestart();
 }
 
-__m128i zunDegrade::saturatedPair(__m128 held) noexcept
+kqsp_simd::i32x4 zunDegrade::saturatedPair(kqsp_simd::f32x4 held) noexcept
 {
-    return _mm_setr_epi32(toSampleInteger(leftLane(held)), toSampleInteger(rightLane(held)), 0, 0);
+    return kqsp_simd::makeInt4(toSampleInteger(leftLane(held)), toSampleInteger(rightLane(held)), 0, 0);
 }

@@ -8,29 +8,23 @@
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
+#include "dsp/simd/kqsp_simd.h"
 #include <atomic>
 #include <cstdint>
-#include <emmintrin.h>
 
 class zunDegrade final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 6;
 
-
     /// One held, truncated and bit-errored sample. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
-    /// With another "Degrade" on the right, both through process without a virtual call.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
-    /// Whether both engines of a pair are "Degrade", so that a frame may take their step inline.
-    static bool bothDegrade(const zunDistortEngine& left, const zunDistortEngine& right) noexcept
-    {
-        return isA<zunDegrade>(left) && isA<zunDegrade>(right);
-    }
-    /// processPair's step with another "Degrade" on the right, inline: at small blocks the step is short
-    /// beside a call, which would save and reload whatever lives across it.
-    [[gnu::always_inline]] inline __m128 pairStep(zunDegrade& other, __m128 samples) noexcept;
+    /// Both channels' samples in one step.
+    kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
+    /// processPair's step with the right channel's "Degrade".
+    [[gnu::always_inline]] inline kqsp_simd::f32x4 pairStep(zunDegrade& other,
+                                                            kqsp_simd::f32x4 samples) noexcept;
     /// Knob 1: rate = 1 − value × 0.99 and restarts the hold phase; knob 2: bits cleared; knob 3: error
     /// period = 100 × value.
     void setKnob(int knob, float value) noexcept override;
@@ -74,7 +68,8 @@ private:
     [[gnu::always_inline]] void takeRestart() noexcept
     {
         const std::uint32_t requested = restartsRequested.load(std::memory_order_acquire);
-        if (requested == restartsTaken) [[likely]] return;
+        if (requested == restartsTaken) [[likely]]
+            return;
         restartsTaken = requested;
         holdPhase = 0.0f;
     }
@@ -114,16 +109,16 @@ private:
     /// The rare turns of pairStep, out of line so that the inline step stays small: a restart requested
     /// by knob 1, and integers beyond the conversion's range.
     [[gnu::noinline, gnu::cold]] void takeRestarts(zunDegrade& other) noexcept;
-    [[gnu::noinline, gnu::cold]] static __m128i saturatedPair(__m128 held) noexcept;
+    [[gnu::noinline, gnu::cold]] static kqsp_simd::i32x4 saturatedPair(kqsp_simd::f32x4 held) noexcept;
 
     /// pairStep's constants in full vectors, read as memory operands. Set at load time, so the compiler
     /// does not see their values: seeing them, g++ builds each broadcast from a scalar with two
     /// instructions at every step.
     struct PairConstants
     {
-        __m128 toInteger;
-        __m128i lowestInteger;
-        __m128d toSample;
+        kqsp_simd::f32x4 toInteger;
+        kqsp_simd::i32x4 lowestInteger;
+        kqsp_simd::f64x2 toSample;
     };
     static const PairConstants kPairConstants;
     static constexpr int kPairLanes = 0b11; // the sign bits of lanes 0 and 1
@@ -151,36 +146,39 @@ private:
 // lanes 0 and 1. The sample stays in a vector register on its way through (the scalar step passes it
 // through an integer register and back); the hold phases and error counters are scalar steps beside it,
 // off the sample's chain, and each lane performs the scalar step's operations, so the floats are the same.
-__m128 zunDegrade::pairStep(zunDegrade& other, __m128 samples) noexcept
+kqsp_simd::f32x4 zunDegrade::pairStep(zunDegrade& other, kqsp_simd::f32x4 samples) noexcept
 {
     if ((pendingRestarts() | other.pendingRestarts()) != 0) [[unlikely]]
         takeRestarts(other);
     const bool newLeft = takesNewSample();
     const bool newRight = other.takesNewSample();
-    __m128 held = samples;
+    kqsp_simd::f32x4 held = samples;
     if (!(newLeft && newRight))
-        held = pairSamples(newLeft ? leftLane(samples) : heldSample, newRight ? rightLane(samples) : other.heldSample);
+        held = pairSamples(newLeft ? leftLane(samples) : heldSample,
+                           newRight ? rightLane(samples) : other.heldSample);
     heldSample = leftLane(held);
     other.heldSample = rightLane(held);
 
-    __m128i s = _mm_cvttps_epi32(_mm_mul_ps(held, kPairConstants.toInteger));
+    kqsp_simd::i32x4 s = kqsp_simd::truncateToInt(kqsp_simd::mul(held, kPairConstants.toInteger));
     // The conversion gives the lowest integer for magnitudes of 2^31 and more and for not-a-number, which
     // take the scalar conversion's saturation; so does -2^31 itself, which the scalar conversion also
     // turns into the lowest integer (rare, all of them).
-    const __m128i lowest = _mm_cmpeq_epi32(s, kPairConstants.lowestInteger);
-    if ((_mm_movemask_ps(_mm_castsi128_ps(lowest)) & kPairLanes) != 0) [[unlikely]]
+    const kqsp_simd::i32x4 lowest = kqsp_simd::equal(s, kPairConstants.lowestInteger);
+    if ((kqsp_simd::signMask(kqsp_simd::asFloat(lowest)) & kPairLanes) != 0) [[unlikely]]
         s = saturatedPair(held);
 
     // A lane whose error word is refreshed now ORs its own integer into itself, which leaves it unchanged.
     const bool refreshLeft = refreshesErrorWord();
     const bool refreshRight = other.refreshesErrorWord();
-    const __m128i words = _mm_setr_epi32(refreshLeft ? 0 : errorWord, refreshRight ? 0 : other.errorWord, 0, 0);
-    const __m128i masks = _mm_setr_epi32(static_cast<std::int32_t>(keepMask.load()),
-                                         static_cast<std::int32_t>(other.keepMask.load()), 0, 0);
-    if (refreshLeft) errorWord = _mm_cvtsi128_si32(s);
-    if (refreshRight) other.errorWord = _mm_cvtsi128_si32(_mm_shuffle_epi32(s, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m128i o = _mm_and_si128(_mm_or_si128(words, s), masks);
-    const __m128 y = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(o), kPairConstants.toSample));
+    const kqsp_simd::i32x4 words =
+        kqsp_simd::makeInt4(refreshLeft ? 0 : errorWord, refreshRight ? 0 : other.errorWord, 0, 0);
+    const kqsp_simd::i32x4 masks = kqsp_simd::makeInt4(
+        static_cast<std::int32_t>(keepMask.load()), static_cast<std::int32_t>(other.keepMask.load()), 0, 0);
+    if (refreshLeft) errorWord = kqsp_simd::first(s);
+    if (refreshRight) other.errorWord = kqsp_simd::first(kqsp_simd::permute<1, 1, 1, 1>(s));
+    const kqsp_simd::i32x4 o = kqsp_simd::bitAnd(kqsp_simd::bitOr(words, s), masks);
+    const kqsp_simd::f32x4 y =
+        kqsp_simd::toFloat(kqsp_simd::mul(kqsp_simd::lowToDouble(o), kPairConstants.toSample));
     lastOutput = leftLane(y);
     other.lastOutput = rightLane(y);
     return y;

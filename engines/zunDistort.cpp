@@ -20,9 +20,8 @@ void zunDistort::processBlock(float* samples, int count) noexcept
     shaper.processBlock(samples, count);
 }
 
-__m128 zunDistort::processPair(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunDistort::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunDistort>(right)) return processApart(right, samples);
     const auto& other = static_cast<const zunDistort&>(right);
     return kqsp_distort_cubic_sigmoid::shape(samples, pairLanes(shaper.getDrive(), other.shaper.getDrive()),
                                              pairLanes(shaper.getMix(), other.shaper.getMix()));

@@ -10,12 +10,11 @@ class zunDistort final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 3;
 
-
     /// mix × sigmoid(drive × x) + (1 − mix) × x. Audio thread.
     float process(float x) noexcept override { return shaper.process(x); }
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Distort" on the right, both samples in one step.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
+    kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
     /// Knob 1: wet share = value; knob 2: drive = 4 × value + 1.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }

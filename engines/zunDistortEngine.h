@@ -7,8 +7,7 @@
 
 #include "dsp/kqsp_block.h"
 
-#include <typeinfo>
-#include <xmmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 /// Knob indices of setKnob: knob 1 is index 0.
 enum zunEngineKnob : int
@@ -35,46 +34,28 @@ public:
         for (int i = 0; i < count; ++i)
             samples[i] = process(samples[i]);
     }
-    /// One sample through this engine and one through right (the same band's engine of the other
-    /// channel), each exactly as process gives it: the frame's one call per band for small host blocks.
-    /// The samples come and go in lanes 0 (left) and 1 (right) of a register, so that a chain of pair
-    /// calls ("Series") keeps them out of memory; lanes 2 and 3 carry no meaning (engines may compute
-    /// them along). Every engine takes a pair of its own type in one step ("Warp": both sines at once) and
-    /// sends any other through processApart. No default: the frame's call through the vtable then needs
-    /// no test for one. Audio thread.
-    virtual __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept = 0;
+    /// One sample through this engine and one through right, the same band's engine of the other channel,
+    /// which the frame guarantees to be of this engine's type: each exactly as process gives it, in one
+    /// step for both. The samples come and go in lanes 0 (left) and 1 (right), so that a chain of pair
+    /// calls ("Series") keeps them in vector values; lanes 2 and 3 carry no meaning (engines may compute
+    /// them along). Audio thread.
+    virtual kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept = 0;
 
 protected:
-    /// Whether other is an Engine (every engine class is final): a pair form asks this of its partner at
-    /// every sample, and comparing the type records read through the object's vtable takes no call,
-    /// where asking typeId would be an indirect call on the sample's dependency chain. The records are
-    /// compared by address: type_info's == may fall back to comparing the names with strcmp, a call
-    /// that gives every pair form a stack frame. All engines live in one binary, whose record of a type
-    /// is one object; were there two, a false "no" would only send the pair through processApart, which
-    /// gives the same samples.
-    template <typename Engine> static bool isA(const zunDistortEngine& other) noexcept
-    {
-        return &typeid(other) == &typeid(Engine);
-    }
-
-    /// The pair one engine after the other, each through its processBlock: the form for two engines of
-    /// different types. Out of line, and the pair forms end in it, so they need no stack frame.
-    __m128 processApart(zunDistortEngine& right, __m128 samples) noexcept;
-
     /// For a pair through a four-lane step: a left and a right setting in the lanes of the two samples,
-    /// the idle lanes 0 (two loads and an unpack; repeating the pair there took a fourth instruction).
-    static __m128 pairLanes(float left, float right) noexcept
+    /// the idle lanes 0.
+    static kqsp_simd::f32x4 pairLanes(float left, float right) noexcept
     {
-        return _mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right));
+        return kqsp_simd::interleaveLow(kqsp_simd::first4(left), kqsp_simd::first4(right));
     }
     /// Two samples as a pair, the idle lanes 0.
-    static __m128 pairSamples(float left, float right) noexcept
+    static kqsp_simd::f32x4 pairSamples(float left, float right) noexcept
     {
-        return _mm_setr_ps(left, right, 0.0f, 0.0f);
+        return kqsp_simd::make4(left, right, 0.0f, 0.0f);
     }
-    static float leftLane(__m128 y) noexcept { return _mm_cvtss_f32(y); }
-    static float rightLane(__m128 y) noexcept
+    static float leftLane(kqsp_simd::f32x4 y) noexcept { return kqsp_simd::first(y); }
+    static float rightLane(kqsp_simd::f32x4 y) noexcept
     {
-        return _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+        return kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(y, y));
     }
 };

@@ -41,12 +41,12 @@ void zunFuzz::setKnob(int knob, float value) noexcept
 
 const zunFuzz::StepConstants zunFuzz::kStepConstants = []
 {
-    StepConstants constants{_mm_set1_pd(kDriveRange),
-                            _mm_set1_pd(1.0),
-                            _mm_set1_pd(kTableScale),
-                            _mm_set1_pd(kTableCentre),
-                            _mm_set1_ps(1.0f),
-                            _mm_set1_ps(-1.0f),
+    StepConstants constants{kqsp_simd::fill2(kDriveRange),
+                            kqsp_simd::fill2(1.0),
+                            kqsp_simd::fill2(kTableScale),
+                            kqsp_simd::fill2(kTableCentre),
+                            kqsp_simd::fill4(1.0f),
+                            kqsp_simd::fill4(-1.0f),
                             {}};
     for (int i = 0; i <= kFuzzTableSize; ++i)
         constants.curve[i] = static_cast<double>(zunFuzzTable[i < kLastEntry ? i : kLastEntry]);
@@ -56,49 +56,57 @@ const zunFuzz::StepConstants zunFuzz::kStepConstants = []
 // The table position of four samples (or, for a pair of channels, two): the drive and the position in
 // double pairs, the limits chosen per lane (no data-dependent branch). The drive pair holds lanes 0 and 1
 // (and again 2 and 3 for four).
-template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::position(__m128 x, __m128d drive) noexcept
+template <int lanes>
+[[gnu::always_inline]] inline kqsp_simd::f32x4 zunFuzz::position(kqsp_simd::f32x4 x,
+                                                                 kqsp_simd::f64x2 drive) noexcept
 {
     static_assert(lanes == 2 || lanes == 4);
     const StepConstants& k = kStepConstants;
-    const auto highHalf = [](__m128 v) { return _mm_movehl_ps(v, v); };
+    const auto highHalf = [](kqsp_simd::f32x4 v) { return kqsp_simd::highToLow(v, v); };
     // A double step on each half of float lanes, rounded back to floats (the high half only for four).
-    const auto inDouble = [&](auto step, __m128 u)
+    const auto inDouble = [&](auto step, kqsp_simd::f32x4 u)
     {
-        const __m128 low = _mm_cvtpd_ps(step(_mm_cvtps_pd(u)));
+        const kqsp_simd::f32x4 low = kqsp_simd::toFloat(step(kqsp_simd::lowToDouble(u)));
         if constexpr (lanes == 2)
             return low;
         else
-            return _mm_movelh_ps(low, _mm_cvtpd_ps(step(_mm_cvtps_pd(highHalf(u)))));
+            return kqsp_simd::lowToHigh(low, kqsp_simd::toFloat(step(kqsp_simd::lowToDouble(highHalf(u)))));
     };
-    __m128 a = inDouble([&](__m128d xd) { return _mm_mul_pd(drive, xd); }, x);
+    kqsp_simd::f32x4 a = inDouble([&](kqsp_simd::f64x2 xd) { return kqsp_simd::mul(drive, xd); }, x);
     // Above +1, below -1, not a number (which would index far outside the table): max(-1, a) passes a
     // not-a-number on (its second operand), and so does min(1, ...); the mask of ordered lanes then
     // clears it. Three short steps on the sample's chain where two choices by mask took five.
-    a = _mm_and_ps(_mm_min_ps(k.upperLimit, _mm_max_ps(k.lowerLimit, a)), _mm_cmpord_ps(a, a));
-    return inDouble([&](__m128d ad) { return _mm_add_pd(_mm_mul_pd(ad, k.scale), k.centre); }, a);
+    a = kqsp_simd::bitAnd(kqsp_simd::minimum(k.upperLimit, kqsp_simd::maximum(k.lowerLimit, a)),
+                          kqsp_simd::ordered(a, a));
+    return inDouble(
+        [&](kqsp_simd::f64x2 ad) { return kqsp_simd::add(kqsp_simd::mul(ad, k.scale), k.centre); }, a);
 }
 
 // Four samples per step: the interpolation between the looked-up neighbours in double, read from the
 // curve in double (two loads per pair of lanes and neighbour, no conversion, no limit on the upper
 // index). The level is 1, so its product is left out.
-[[gnu::always_inline]] inline __m128 zunFuzz::shape(__m128 x, __m128d drive) noexcept
+[[gnu::always_inline]] inline kqsp_simd::f32x4 zunFuzz::shape(kqsp_simd::f32x4 x,
+                                                              kqsp_simd::f64x2 drive) noexcept
 {
     static_assert(kLevel == 1.0);
     const StepConstants& k = kStepConstants;
-    const __m128 p = position<4>(x, drive);
-    const __m128i index = _mm_cvttps_epi32(p);
-    const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
+    const kqsp_simd::f32x4 p = position<4>(x, drive);
+    const kqsp_simd::i32x4 index = kqsp_simd::truncateToInt(p);
+    const kqsp_simd::f32x4 f = kqsp_simd::sub(p, kqsp_simd::toFloat(index));
     alignas(16) std::uint32_t entry[4]; // 1 … 511
-    _mm_store_si128(reinterpret_cast<__m128i*>(entry), index);
-    const auto interpolate = [&](__m128 fs, std::uint32_t first, std::uint32_t second)
+    kqsp_simd::storeInt4(entry, index);
+    const auto interpolate = [&](kqsp_simd::f32x4 fs, std::uint32_t first, std::uint32_t second)
     {
-        const __m128d below = _mm_loadh_pd(_mm_load_sd(k.curve + first), k.curve + second);
-        const __m128d above = _mm_loadh_pd(_mm_load_sd(k.curve + first + 1), k.curve + second + 1);
-        const __m128d fd = _mm_cvtps_pd(fs);
-        return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(k.one, fd), below), _mm_mul_pd(fd, above)));
+        const kqsp_simd::f64x2 below =
+            kqsp_simd::loadHigh2(kqsp_simd::loadFirst2(k.curve + first), k.curve + second);
+        const kqsp_simd::f64x2 above =
+            kqsp_simd::loadHigh2(kqsp_simd::loadFirst2(k.curve + first + 1), k.curve + second + 1);
+        const kqsp_simd::f64x2 fd = kqsp_simd::lowToDouble(fs);
+        return kqsp_simd::toFloat(
+            kqsp_simd::add(kqsp_simd::mul(kqsp_simd::sub(k.one, fd), below), kqsp_simd::mul(fd, above)));
     };
-    return _mm_movelh_ps(interpolate(f, entry[0], entry[1]),
-                         interpolate(_mm_movehl_ps(f, f), entry[2], entry[3]));
+    return kqsp_simd::lowToHigh(interpolate(f, entry[0], entry[1]),
+                                interpolate(kqsp_simd::highToLow(f, f), entry[2], entry[3]));
 }
 
 // A pair of channels (1-frame blocks, nothing else to overlap with): its two entries come straight
@@ -106,20 +114,22 @@ template <int lanes> [[gnu::always_inline]] inline __m128 zunFuzz::position(__m1
 // they index the curve in double, two loads per neighbour and no conversion, without a limit on the
 // upper index (the curve's entry 512). The indices are 1 … 511 (0 … 512 would do), so they are taken
 // as unsigned, which needs no sign extension.
-[[gnu::always_inline]] inline __m128 zunFuzz::shapePair(__m128 x, __m128d drive) noexcept
+[[gnu::always_inline]] inline kqsp_simd::f32x4 zunFuzz::shapePair(kqsp_simd::f32x4 x,
+                                                                  kqsp_simd::f64x2 drive) noexcept
 {
     static_assert(kLevel == 1.0);
     const StepConstants& k = kStepConstants;
-    const __m128 p = position<2>(x, drive);
-    const __m128i index = _mm_cvttps_epi32(p);
-    const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(index));
-    const double* left = k.curve + static_cast<std::uint32_t>(_mm_cvtsi128_si32(index));
-    const double* right = k.curve + static_cast<std::uint32_t>(
-                                        _mm_cvtsi128_si32(_mm_shuffle_epi32(index, _MM_SHUFFLE(1, 1, 1, 1))));
-    const __m128d below = _mm_loadh_pd(_mm_load_sd(left), right);
-    const __m128d above = _mm_loadh_pd(_mm_load_sd(left + 1), right + 1);
-    const __m128d fd = _mm_cvtps_pd(f);
-    return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(k.one, fd), below), _mm_mul_pd(fd, above)));
+    const kqsp_simd::f32x4 p = position<2>(x, drive);
+    const kqsp_simd::i32x4 index = kqsp_simd::truncateToInt(p);
+    const kqsp_simd::f32x4 f = kqsp_simd::sub(p, kqsp_simd::toFloat(index));
+    const double* left = k.curve + static_cast<std::uint32_t>(kqsp_simd::first(index));
+    const double* right =
+        k.curve + static_cast<std::uint32_t>(kqsp_simd::first(kqsp_simd::permute<1, 1, 1, 1>(index)));
+    const kqsp_simd::f64x2 below = kqsp_simd::loadHigh2(kqsp_simd::loadFirst2(left), right);
+    const kqsp_simd::f64x2 above = kqsp_simd::loadHigh2(kqsp_simd::loadFirst2(left + 1), right + 1);
+    const kqsp_simd::f64x2 fd = kqsp_simd::lowToDouble(f);
+    return kqsp_simd::toFloat(
+        kqsp_simd::add(kqsp_simd::mul(kqsp_simd::sub(k.one, fd), below), kqsp_simd::mul(fd, above)));
 }
 
 double zunFuzz::drive() const noexcept
@@ -130,20 +140,19 @@ double zunFuzz::drive() const noexcept
 void zunFuzz::processBlock(float* samples, int count) noexcept
 {
     if (count <= 0) return;
-    const __m128d driveLanes = _mm_set1_pd(drive());
-    kqsp_forEachFour(samples, count, [&](__m128 x) { return shape(x, driveLanes); });
+    const kqsp_simd::f64x2 driveLanes = kqsp_simd::fill2(drive());
+    kqsp_forEachFour(samples, count, [&](kqsp_simd::f32x4 x) { return shape(x, driveLanes); });
     lastOutput = samples[count - 1];
 }
 
-__m128 zunFuzz::processPair(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunFuzz::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunFuzz>(right)) return processApart(right, samples);
     auto& other = static_cast<zunFuzz&>(right);
     // Both drives 1 + amount × 10π in one double step, each lane as drive() forms it.
-    const __m128d driveLanes =
-        _mm_add_pd(kStepConstants.one,
-                   _mm_mul_pd(_mm_cvtps_pd(pairLanes(amount, other.amount)), kStepConstants.driveRange));
-    const __m128 y = shapePair(samples, driveLanes);
+    const kqsp_simd::f64x2 driveLanes = kqsp_simd::add(
+        kStepConstants.one,
+        kqsp_simd::mul(kqsp_simd::lowToDouble(pairLanes(amount, other.amount)), kStepConstants.driveRange));
+    const kqsp_simd::f32x4 y = shapePair(samples, driveLanes);
     lastOutput = leftLane(y);
     other.lastOutput = rightLane(y);
     return y;

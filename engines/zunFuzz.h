@@ -6,19 +6,18 @@
 #include "engines/zunDistortEngine.h"
 #include "engines/zunFuzzTable.h"
 
-#include <emmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 class zunFuzz final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 1;
 
-
     /// The curve at the driven and limited input, times the level. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Fuzz" on the right, both samples in one step.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
+    kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
     /// Knob 1: amount 0..1.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }
@@ -26,9 +25,10 @@ public:
     float getAmount() const noexcept { return amount; }
 
 private:
-    template <int lanes> static __m128 position(__m128 x, __m128d drive) noexcept;
-    static __m128 shape(__m128 x, __m128d drive) noexcept;
-    static __m128 shapePair(__m128 x, __m128d drive) noexcept;
+    template <int lanes>
+    static kqsp_simd::f32x4 position(kqsp_simd::f32x4 x, kqsp_simd::f64x2 drive) noexcept;
+    static kqsp_simd::f32x4 shape(kqsp_simd::f32x4 x, kqsp_simd::f64x2 drive) noexcept;
+    static kqsp_simd::f32x4 shapePair(kqsp_simd::f32x4 x, kqsp_simd::f64x2 drive) noexcept;
     /// The input multiplier 1 + amount × 10π, in double.
     double drive() const noexcept;
 
@@ -37,12 +37,12 @@ private:
     /// instructions at every step, and in the read-only data they would move the tables behind them.
     struct StepConstants
     {
-        __m128d driveRange;
-        __m128d one;
-        __m128d scale;
-        __m128d centre;
-        __m128 upperLimit;
-        __m128 lowerLimit;
+        kqsp_simd::f64x2 driveRange;
+        kqsp_simd::f64x2 one;
+        kqsp_simd::f64x2 scale;
+        kqsp_simd::f64x2 centre;
+        kqsp_simd::f32x4 upperLimit;
+        kqsp_simd::f32x4 lowerLimit;
         /// Entry i of the curve converted to double (exact), and entry 512 a copy of entry 511: at
         /// a = +1 the upper neighbour is weighted by f = 0, so either is right, and no index needs a limit.
         double curve[kFuzzTableSize + 1];

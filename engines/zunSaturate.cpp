@@ -2,8 +2,7 @@
 
 void zunSaturate::setKnob(int knob, float value) noexcept
 {
-    if (knob == kEngineKnob1)
-        shaper.setDrive(static_cast<float>(15.0 * static_cast<double>(value) + 1.5));
+    if (knob == kEngineKnob1) shaper.setDrive(static_cast<float>(15.0 * static_cast<double>(value) + 1.5));
 }
 
 void zunSaturate::processBlock(float* samples, int count) noexcept
@@ -11,9 +10,8 @@ void zunSaturate::processBlock(float* samples, int count) noexcept
     shaper.processBlock(samples, count);
 }
 
-__m128 zunSaturate::processPair(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunSaturate::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunSaturate>(right)) return processApart(right, samples);
     const auto& other = static_cast<const zunSaturate&>(right);
     return kqsp_distort_parabolic::shape(samples, pairLanes(shaper.getDrive(), other.shaper.getDrive()));
 }

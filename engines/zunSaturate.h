@@ -10,12 +10,11 @@ class zunSaturate final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 2;
 
-
     /// Soft clip of drive × x. Audio thread.
     float process(float x) noexcept override { return shaper.process(x); }
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Saturate" on the right, both samples in one step.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
+    kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
     /// Knob 1: drive = 15 × value + 1.5.
     void setKnob(int knob, float value) noexcept override;
     int typeId() const noexcept override { return kTypeId; }

@@ -21,28 +21,25 @@ void zunSineWarp::setKnob(int knob, float value) noexcept
 void zunSineWarp::processBlock(float* samples, int count) noexcept
 {
     if (count <= 0) return;
-    const __m128d factor = _mm_set1_pd(angularFactor);
+    const kqsp_simd::f64x2 factor = kqsp_simd::fill2(angularFactor);
     int i = 0;
     for (; i + 1 < count; i += 2)
     {
-        const __m128d x =
-            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + i))));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i),
-                         _mm_castps_si128(kqsp_sinOfProductToFloatPair(x, factor)));
+        const kqsp_simd::f64x2 x = kqsp_simd::lowToDouble(kqsp_simd::loadPair(samples + i));
+        kqsp_simd::storePair(samples + i, kqsp_sinOfProductToFloatPair(x, factor));
     }
-    if (i < count) samples[i] = _mm_cvtss_f32(kqsp_sinOfProductToFloatPair(_mm_set1_pd(samples[i]), factor));
+    if (i < count)
+        samples[i] = kqsp_simd::first(kqsp_sinOfProductToFloatPair(kqsp_simd::fill2(samples[i]), factor));
     lastOutput = samples[count - 1];
 }
 
-__m128 zunSineWarp::processPair(zunDistortEngine& right, __m128 samples) noexcept
+kqsp_simd::f32x4 zunSineWarp::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
-    if (!isA<zunSineWarp>(right)) return processApart(right, samples);
-    // Both ways of the step end in a call or a return, so the usual way keeps no stack frame.
     return pairStep(static_cast<zunSineWarp&>(right), samples);
 }
 
-__m128 zunSineWarp::keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x, __m128d factor,
-                                        int doubtful) noexcept
+kqsp_simd::f32x4 zunSineWarp::keepPairFromLibrary(zunSineWarp& other, kqsp_simd::f64x2 y, kqsp_simd::f64x2 x,
+                                                  kqsp_simd::f64x2 factor, int doubtful) noexcept
 {
-    return keepPair(other, _mm_cvtpd_ps(kqsp_sinPairFromLibrary(y, x, factor, doubtful)));
+    return keepPair(other, kqsp_simd::toFloat(kqsp_sinPairFromLibrary(y, x, factor, doubtful)));
 }

@@ -6,36 +6,29 @@
 #include "dsp/kqsp_sine.h"
 #include "engines/zunDistortEngine.h"
 
-#include <emmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 class zunSineWarp final : public zunDistortEngine
 {
 public:
     static constexpr int kTypeId = 5;
 
-
     /// sin(x × 2πk) in double, rounded to a float. Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
-    /// With another "Warp" on the right, both sines in one step.
-    __m128 processPair(zunDistortEngine& right, __m128 samples) noexcept override;
-    /// Whether both engines of a pair are "Warp", so that a frame may take their step inline.
-    static bool bothWarp(const zunDistortEngine& left, const zunDistortEngine& right) noexcept
+    /// Both channels' sines in one step.
+    kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
+    /// processPair's step with the right channel's "Warp".
+    [[gnu::always_inline]] kqsp_simd::f32x4 pairStep(zunSineWarp& other, kqsp_simd::f32x4 samples) noexcept
     {
-        return isA<zunSineWarp>(left) && isA<zunSineWarp>(right);
-    }
-    /// processPair's step with another "Warp" on the right, inline: in "Series" at small blocks three of
-    /// these follow one another, and as calls they would each save and reload what lives across them.
-    [[gnu::always_inline]] __m128 pairStep(zunSineWarp& other, __m128 samples) noexcept
-    {
-        const __m128d x = _mm_cvtps_pd(samples);
-        const __m128d factor = _mm_setr_pd(angularFactor, other.angularFactor);
-        __m128d k;
-        const __m128d y = kqsp_sine_detail::nearSine(x, factor, k);
+        const kqsp_simd::f64x2 x = kqsp_simd::lowToDouble(samples);
+        const kqsp_simd::f64x2 factor = kqsp_simd::make2(angularFactor, other.angularFactor);
+        kqsp_simd::f64x2 k;
+        const kqsp_simd::f64x2 y = kqsp_sine_detail::nearSine(x, factor, k);
         const int doubtful = kqsp_sine_detail::doubtfulLanes(y, k);
         if (doubtful != 0) [[unlikely]]
             return keepPairFromLibrary(other, y, x, factor, doubtful);
-        return keepPair(other, _mm_cvtpd_ps(y));
+        return keepPair(other, kqsp_simd::toFloat(y));
     }
     /// Knob 1: k = 4 × value + 0.5.
     void setKnob(int knob, float value) noexcept override;
@@ -46,15 +39,17 @@ public:
 
 private:
     /// The pair's two floats (lanes 0 and 1 of y) kept as both engines' last outputs, and returned.
-    __m128 keepPair(zunSineWarp& other, __m128 y) noexcept
+    kqsp_simd::f32x4 keepPair(zunSineWarp& other, kqsp_simd::f32x4 y) noexcept
     {
         lastOutput = leftLane(y);
         other.lastOutput = rightLane(y);
         return y;
     }
     /// The same after the library has decided the doubtful lanes; rarely needed, so out of line.
-    [[gnu::noinline, gnu::cold]] __m128 keepPairFromLibrary(zunSineWarp& other, __m128d y, __m128d x,
-                                                            __m128d factor, int doubtful) noexcept;
+    [[gnu::noinline, gnu::cold]] kqsp_simd::f32x4 keepPairFromLibrary(zunSineWarp& other, kqsp_simd::f64x2 y,
+                                                                      kqsp_simd::f64x2 x,
+                                                                      kqsp_simd::f64x2 factor,
+                                                                      int doubtful) noexcept;
 
     static constexpr double kTwoPi = 6.283185307179586476925;
 

@@ -11,6 +11,7 @@ packages=(
   libsndfile1-dev
   valgrind xvfb time                # time: peak memory of the tool in its tests
   libxres-dev libxtst-dev             # the editor's window tests: client count, synthetic input
+  g++-aarch64-linux-gnu qemu-user googletest   # the aarch64 cross-build and its tests under emulation
 )
 
 missing=()

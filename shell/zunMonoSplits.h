@@ -3,8 +3,8 @@
 // (kqsp_biquad_lanes::cascade): one vector step per split and sample, where the stereo layout takes two
 // half-used ones. The second stages run two samples behind the first, on the first stage's outputs of
 // two steps back: fed from the step just before, the hand-over between the stages would be part of the
-// loop-carried chain (about 16 cycles per step), while two steps back it overlaps the next step and
-// only each section's own recursion (about 9) is left. The high split, fed by the low split's upper
+// loop-carried chain, while two steps back it overlaps the next step and only each section's own
+// recursion is left. The high split, fed by the low split's upper
 // output, runs two more samples behind, so each step yields the bands of the sample kLag steps back.
 // A run therefore takes two more steps per split (first-stage-only steps at its start, second-stage-only
 // ones at its end), which start and finish add, leaving every section exactly where the sample-by-sample
@@ -12,7 +12,7 @@
 
 #include "dsp/kqsp_biquad_lanes.h"
 
-#include <emmintrin.h>
+#include "dsp/simd/kqsp_simd.h"
 
 class zunMonoSplits final
 {
@@ -55,7 +55,8 @@ public:
     /// The next sample in, the bands of the sample kLag before it out.
     [[gnu::always_inline]] Bands step(float x) noexcept
     {
-        const __m128 lowBands = low.older; // the low split's step of two before, which this step replaces
+        const kqsp_simd::f32x4 lowBands =
+            low.older; // the low split's step of two before, which this step replaces
         advance<kBoth>(lowSplit, low, inputOf(x));
         advance<kBoth>(highSplit, high, upperInput());
         return bandsOf(lowBands);
@@ -66,7 +67,7 @@ public:
     template <int k> [[gnu::always_inline]] Bands finish() noexcept
     {
         static_assert(k >= 0 && k < kLag);
-        const __m128 lowBands = low.older;
+        const kqsp_simd::f32x4 lowBands = low.older;
         if constexpr (k < 2)
         {
             advance<kSecondOnly>(lowSplit, low, inputOf(0.0f));
@@ -96,36 +97,43 @@ private:
     /// A split's last two step outputs: lanes 3 and 2 of `older` are the second stage's next input.
     struct History
     {
-        __m128 last = _mm_setzero_ps();
-        __m128 older = _mm_setzero_ps();
+        kqsp_simd::f32x4 last = kqsp_simd::zero4();
+        kqsp_simd::f32x4 older = kqsp_simd::zero4();
     };
 
-    template <int index> static float lane(__m128 v) noexcept
+    template <int index> static float lane(kqsp_simd::f32x4 v) noexcept
     {
-        return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(index, index, index, index)));
+        return kqsp_simd::first(kqsp_simd::shuffle<index, index, index, index>(v, v));
     }
-    static __m128 magnitude(__m128 v) noexcept { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+    static kqsp_simd::f32x4 magnitude(kqsp_simd::f32x4 v) noexcept
+    {
+        return kqsp_simd::andNot(kqsp_simd::fill4(-0.0f), v);
+    }
     /// max(|v|, peak) per lane; a not-a-number leaves the peak as it was, as std::max(peak, |v|) does.
-    static __m128 raise(__m128 peak, __m128 v) noexcept { return _mm_max_ps(magnitude(v), peak); }
+    static kqsp_simd::f32x4 raise(kqsp_simd::f32x4 peak, kqsp_simd::f32x4 v) noexcept
+    {
+        return kqsp_simd::maximum(magnitude(v), peak);
+    }
 
     /// The low split's step input: the first stage's low and high outputs of two steps back in lanes 0
     /// and 1 (the second stage's low and high path), x in lanes 2 and 3.
-    [[gnu::always_inline]] __m128 inputOf(float x) const noexcept
+    [[gnu::always_inline]] kqsp_simd::f32x4 inputOf(float x) const noexcept
     {
-        return _mm_shuffle_ps(low.older, _mm_set_ss(x), _MM_SHUFFLE(0, 0, 2, 3));
+        return kqsp_simd::shuffle<3, 2, 0, 0>(low.older, kqsp_simd::first4(x));
     }
     /// The high split's: its own first stage's outputs of two steps back in lanes 0 and 1, the low
     /// split's last upper output (its lane 1, the second high-pass stage) in lanes 2 and 3.
-    [[gnu::always_inline]] __m128 upperInput() const noexcept
+    [[gnu::always_inline]] kqsp_simd::f32x4 upperInput() const noexcept
     {
-        return _mm_shuffle_ps(high.older, low.last, _MM_SHUFFLE(1, 1, 2, 3));
+        return kqsp_simd::shuffle<3, 2, 1, 1>(high.older, low.last);
     }
 
     template <Stages stages>
-    [[gnu::always_inline]] static void advance(kqsp_biquad_lanes& split, History& history, __m128 in) noexcept
+    [[gnu::always_inline]] static void advance(kqsp_biquad_lanes& split, History& history,
+                                               kqsp_simd::f32x4 in) noexcept
     {
         [[maybe_unused]] const kqsp_biquad_lanes before = split;
-        const __m128 out = split.process(in);
+        const kqsp_simd::f32x4 out = split.process(in);
         if constexpr (stages == kFirstOnly) split.keepHalf<false>(before);
         if constexpr (stages == kSecondOnly) split.keepHalf<true>(before);
         history.older = history.last;
@@ -134,7 +142,7 @@ private:
 
     /// The low split's step output of the sample whose high split step just ran (its lane 0 the low
     /// band), with the high split's (lanes 0 and 1 the mid and high bands).
-    [[gnu::always_inline]] Bands bandsOf(__m128 lowBands) noexcept
+    [[gnu::always_inline]] Bands bandsOf(kqsp_simd::f32x4 lowBands) noexcept
     {
         lowPeaks = raise(lowPeaks, lowBands);
         highPeaks = raise(highPeaks, high.last);
@@ -143,6 +151,6 @@ private:
 
     kqsp_biquad_lanes lowSplit, highSplit;
     History low, high;
-    __m128 lowPeaks = _mm_setzero_ps();  ///< lane 0: the low band's largest magnitude
-    __m128 highPeaks = _mm_setzero_ps(); ///< lanes 0 and 1: the mid and high bands'
+    kqsp_simd::f32x4 lowPeaks = kqsp_simd::zero4();  ///< lane 0: the low band's largest magnitude
+    kqsp_simd::f32x4 highPeaks = kqsp_simd::zero4(); ///< lanes 0 and 1: the mid and high bands'
 };

@@ -6,9 +6,7 @@
 #include "dsp/kqsp_compressor_mono_run.h"
 #include "dsp/kqsp_compressor_run.h"
 #include "dsp/kqsp_system_rate.h"
-#include "engines/zunDegrade.h"
 #include "engines/zunEngineFactory.h"
-#include "engines/zunSineWarp.h"
 #include "params/zunParameterIds.h"
 #include "params/zunParameterManager.h"
 
@@ -44,6 +42,14 @@ constexpr float kLowestThresholdDb = -30.0f;
 constexpr float kInputLimit = 1.0e30f;
 constexpr float kFullScale = 1.0f;
 
+/// A compressor setting at amount c 0..1, from its value at 0 to its value at 1: from * (1 - c) + to * c,
+/// and exactly from when the ends are equal (in float the sum of the two products lands an ulp away for
+/// some amounts).
+inline float blendSetting(float from, float to, float c) noexcept
+{
+    return from == to ? from : from * (1.0f - c) + to * c;
+}
+
 static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_run::kLongestRun);
 static_assert(zunSignalPath::kControlInterval <= kqsp_compressor_mono_run::kLongestRun);
 
@@ -73,8 +79,7 @@ inline float limitKnob(float x) noexcept
 /// The engine type id 0..7 of a type parameter's real value, truncated and limited.
 inline int wholeEngineType(float realValue) noexcept
 {
-    if (!(realValue >= 1.0f))
-        return kTypeThru;
+    if (!(realValue >= 1.0f)) return kTypeThru;
     return realValue < kNumEngineTypes - 1 ? static_cast<int>(realValue) : kNumEngineTypes - 1;
 }
 
@@ -95,12 +100,16 @@ inline float limitInput(float x) noexcept
 /// the processor issues as fast as it can, these cost a quarter of the instructions and no branches.
 inline void levelRun(const float* in, int count, float gain, float* out) noexcept
 {
-    const __m128 lowest = _mm_set1_ps(-kInputLimit);
-    const __m128 highest = _mm_set1_ps(kInputLimit);
-    const __m128 gains = _mm_set1_ps(gain);
+    const kqsp_simd::f32x4 lowest = kqsp_simd::fill4(-kInputLimit);
+    const kqsp_simd::f32x4 highest = kqsp_simd::fill4(kInputLimit);
+    const kqsp_simd::f32x4 gains = kqsp_simd::fill4(gain);
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        _mm_storeu_ps(out + i, _mm_mul_ps(_mm_min_ps(highest, _mm_max_ps(lowest, _mm_loadu_ps(in + i))), gains));
+        kqsp_simd::storeUnaligned4(
+            out + i,
+            kqsp_simd::mul(
+                kqsp_simd::minimum(highest, kqsp_simd::maximum(lowest, kqsp_simd::loadUnaligned4(in + i))),
+                gains));
     for (; i < count; ++i)
         out[i] = limitInput(in[i]) * gain;
 }
@@ -113,12 +122,13 @@ inline float limitToFullScale(float y) noexcept
 }
 
 /// limitToFullScale of each lane.
-inline __m128 limitFourToFullScale(__m128 y) noexcept
+inline kqsp_simd::f32x4 limitFourToFullScale(kqsp_simd::f32x4 y) noexcept
 {
     // max(-1, y) and min(1, y) keep a not-a-number y, as std::max(y, -1) and std::min(y, 1) do; it then
     // fails the comparison with itself.
-    const __m128 limited = _mm_min_ps(_mm_set1_ps(kFullScale), _mm_max_ps(_mm_set1_ps(-kFullScale), y));
-    return _mm_and_ps(limited, _mm_cmpeq_ps(limited, limited));
+    const kqsp_simd::f32x4 limited = kqsp_simd::minimum(kqsp_simd::fill4(kFullScale),
+                                                        kqsp_simd::maximum(kqsp_simd::fill4(-kFullScale), y));
+    return kqsp_simd::bitAnd(limited, kqsp_simd::equal(limited, limited));
 }
 
 /// The largest magnitude of the samples and peak.
@@ -133,27 +143,27 @@ inline float raisePeak(float peak, const float* samples, int count) noexcept
 // lane does the scalar arithmetic, and the peaks are the same however the lanes' maxima combine, since
 // every lane skips a not-a-number as std::max(peak, |x|) does and magnitudes have no signed zero.
 /// The peak and the lanes' maxima, combined.
-inline float largest(float peak, __m128 lanes) noexcept
+inline float largest(float peak, kqsp_simd::f32x4 lanes) noexcept
 {
     alignas(16) float v[4];
-    _mm_store_ps(v, lanes);
+    kqsp_simd::store4(v, lanes);
     return std::max(std::max(std::max(std::max(peak, v[0]), v[1]), v[2]), v[3]);
 }
 
 /// max(|x|, peak) per lane: a not-a-number leaves the peak.
-inline __m128 raiseLanes(__m128 peak, __m128 x) noexcept
+inline kqsp_simd::f32x4 raiseLanes(kqsp_simd::f32x4 peak, kqsp_simd::f32x4 x) noexcept
 {
-    return _mm_max_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), peak);
+    return kqsp_simd::maximum(kqsp_simd::andNot(kqsp_simd::fill4(-0.0f), x), peak);
 }
 
 /// raisePeak four samples per step, for the mono form: one maximum after another is a chain of
 /// dependent steps per sample, four lanes shorten it to a quarter.
 inline float raisePeakInLanes(float peak, const float* samples, int count) noexcept
 {
-    __m128 peaks = _mm_setzero_ps();
+    kqsp_simd::f32x4 peaks = kqsp_simd::zero4();
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        peaks = raiseLanes(peaks, _mm_load_ps(samples + i));
+        peaks = raiseLanes(peaks, kqsp_simd::load4(samples + i));
     return raisePeak(largest(peak, peaks), samples + i, count - i);
 }
 
@@ -163,16 +173,17 @@ inline float sumBands(const RunBands& bands, const RunGains& gains, int count, f
     const float* low = bands[kBandLow][0];
     const float* mid = bands[kBandMid][0];
     const float* high = bands[kBandHigh][0];
-    const __m128 lowGains = _mm_set1_ps(gains.low), midGains = _mm_set1_ps(gains.mid);
-    const __m128 highGains = _mm_set1_ps(gains.high);
-    __m128 peaks = _mm_setzero_ps();
+    const kqsp_simd::f32x4 lowGains = kqsp_simd::fill4(gains.low), midGains = kqsp_simd::fill4(gains.mid);
+    const kqsp_simd::f32x4 highGains = kqsp_simd::fill4(gains.high);
+    kqsp_simd::f32x4 peaks = kqsp_simd::zero4();
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(mid + i), midGains),
-                                                 _mm_mul_ps(_mm_load_ps(low + i), lowGains)),
-                                      _mm_mul_ps(_mm_load_ps(high + i), highGains));
-        _mm_store_ps(y + i, sum);
+        const kqsp_simd::f32x4 sum =
+            kqsp_simd::add(kqsp_simd::add(kqsp_simd::mul(kqsp_simd::load4(mid + i), midGains),
+                                          kqsp_simd::mul(kqsp_simd::load4(low + i), lowGains)),
+                           kqsp_simd::mul(kqsp_simd::load4(high + i), highGains));
+        kqsp_simd::store4(y + i, sum);
         peaks = raiseLanes(peaks, sum);
     }
     peak = largest(peak, peaks);
@@ -190,19 +201,21 @@ inline Peaks gainBands(RunBands& bands, const RunGains& gains, int count, Peaks 
     float* low = bands[kBandLow][0];
     float* mid = bands[kBandMid][0];
     float* high = bands[kBandHigh][0];
-    const __m128 lowGains = _mm_set1_ps(gains.low), midGains = _mm_set1_ps(gains.mid);
-    const __m128 highGains = _mm_set1_ps(gains.high);
-    __m128 lowPeaks = _mm_setzero_ps(), midPeaks = _mm_setzero_ps(), highPeaks = _mm_setzero_ps();
+    const kqsp_simd::f32x4 lowGains = kqsp_simd::fill4(gains.low), midGains = kqsp_simd::fill4(gains.mid);
+    const kqsp_simd::f32x4 highGains = kqsp_simd::fill4(gains.high);
+    kqsp_simd::f32x4 lowPeaks = kqsp_simd::zero4(), midPeaks = kqsp_simd::zero4(),
+                     highPeaks = kqsp_simd::zero4();
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        const __m128 l = _mm_load_ps(low + i), m = _mm_load_ps(mid + i), h = _mm_load_ps(high + i);
+        const kqsp_simd::f32x4 l = kqsp_simd::load4(low + i), m = kqsp_simd::load4(mid + i),
+                               h = kqsp_simd::load4(high + i);
         lowPeaks = raiseLanes(lowPeaks, l);
         midPeaks = raiseLanes(midPeaks, m);
         highPeaks = raiseLanes(highPeaks, h);
-        _mm_store_ps(mid + i, _mm_mul_ps(m, midGains));
-        _mm_store_ps(low + i, _mm_mul_ps(l, lowGains));
-        _mm_store_ps(high + i, _mm_mul_ps(h, highGains));
+        kqsp_simd::store4(mid + i, kqsp_simd::mul(m, midGains));
+        kqsp_simd::store4(low + i, kqsp_simd::mul(l, lowGains));
+        kqsp_simd::store4(high + i, kqsp_simd::mul(h, highGains));
     }
     peaks = {largest(peaks.low, lowPeaks), largest(peaks.mid, midPeaks), largest(peaks.high, highPeaks)};
     for (; i < count; ++i)
@@ -227,13 +240,15 @@ inline void runEngine(zunDistortEngine* engine, bool thru, float* samples, int c
 zunSignalPath::zunSignalPath()
 {
     for (int band = 0; band < kNumBands; ++band)
+    {
         for (int channel = 0; channel < kNumChannels; ++channel)
-        {
             for (int type = 0; type < kNumEngineTypes; ++type)
+            {
                 enginePool[band][channel][type] = zunMakeEngine(type);
-            currentEngine[band][channel].store(enginePool[band][channel][kTypeThru].get(),
-                                               std::memory_order_relaxed);
-        }
+                bandEngines[band][type].channel[channel] = enginePool[band][channel][type].get();
+            }
+        currentEngine[band].store(&bandEngines[band][kTypeThru], std::memory_order_relaxed);
+    }
 
     for (kqsp_smoother* smoother :
          {&inputSmoother, &outputSmoother, &lowGainSmoother, &midGainSmoother, &highGainSmoother,
@@ -336,8 +351,8 @@ void zunSignalPath::applyParameter(int index, float x, const zunParameterManager
 
 void zunSignalPath::setBandKnob(int band, int knob, float x) noexcept
 {
-    for (int channel = 0; channel < kNumChannels; ++channel)
-        currentEngine[band][channel].load(std::memory_order_relaxed)->setKnob(knob, limitKnob(x));
+    for (zunDistortEngine* engine : currentEngine[band].load(std::memory_order_relaxed)->channel)
+        engine->setKnob(knob, limitKnob(x));
 }
 
 void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParameterManager& manager) noexcept
@@ -345,9 +360,7 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
     // The type parameter sits right after the band's three knobs. Its real value is 0..7 for normalised
     // values 0..1; the limit keeps the pool index valid even for a value outside that range.
     const int typeId = wholeEngineType(manager.getReal(firstKnobIndex + kKnobsPerBand));
-    for (int channel = 0; channel < kNumChannels; ++channel)
-        currentEngine[band][channel].store(enginePool[band][channel][typeId].get(),
-                                           std::memory_order_relaxed);
+    currentEngine[band].store(&bandEngines[band][typeId], std::memory_order_relaxed);
     const unsigned bit = 1u << band;
     if (typeId == kTypeThru)
         activeBands.fetch_and(~bit, std::memory_order_relaxed);
@@ -465,23 +478,14 @@ void zunSignalPath::process(const float* const* inputs, float* const* outputs, i
 }
 
 template <bool series, bool stereo>
-void zunSignalPath::processShortCall(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                     int frames) noexcept
+void zunSignalPath::processShortCall(const float* inLeft, const float* inRight, float* outLeft,
+                                     float* outRight, int frames) noexcept
 {
-    // A single frame, the commonest small block, with its count known: no loop, and nothing set up to
-    // be kept across samples.
-    // "Multi", stereo: the single frame's form for bands that all run "Thru" apart, without the
-    // compressor's gain formed ahead, whose code would cost it instructions even where it is skipped.
-    constexpr bool multiStereo = !series && stereo;
+    // A single frame, the commonest small block, with its count known: no loop.
     if (frames == 1)
-    {
-        if (multiStereo && activeBands.load(std::memory_order_relaxed) == 0)
-            processSamples<series, stereo, false>(inLeft, inRight, outLeft, outRight, 1);
-        else
-            processSamples<series, stereo, multiStereo>(inLeft, inRight, outLeft, outRight, 1);
-    }
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, 1);
     else
-        processSamples<series, stereo, multiStereo>(inLeft, inRight, outLeft, outRight, frames);
+        processSamples<series, stereo>(inLeft, inRight, outLeft, outRight, frames);
     controlCounter -= frames;
 }
 
@@ -526,8 +530,8 @@ void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRigh
 }
 
 template <bool series>
-void zunSignalPath::processStereoSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                      int count) noexcept
+void zunSignalPath::processStereoSpan(const float* inLeft, const float* inRight, float* outLeft,
+                                      float* outRight, int count) noexcept
 {
     processSpan<series, true>(inLeft, inRight, outLeft, outRight, count);
 }
@@ -564,7 +568,7 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         bool thru[kNumBands];
         for (int band = 0; band < kNumBands; ++band)
         {
-            engine[band] = currentEngine[band][channel].load(std::memory_order_relaxed);
+            engine[band] = currentEngine[band].load(std::memory_order_relaxed)->channel[channel];
             thru[band] = engine[band] == enginePool[band][channel][kTypeThru].get();
         }
         float* low = bands[kBandLow][channel];
@@ -628,7 +632,7 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
 // A short run (small host blocks) goes through the whole path one sample at a time: the same blocks and
 // lanes in the same order as processSpan, without its per-stage set-up, which would cost more than the
 // run itself.
-template <bool series, bool stereo, bool gainAhead>
+template <bool series, bool stereo>
 void zunSignalPath::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                    int count) noexcept
 {
@@ -641,46 +645,33 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // sines in one step); a band on "Thru" is skipped without looking at its engines.
     const unsigned active = activeBands.load(std::memory_order_relaxed);
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
-    // A "Degrade" pair's step inline: beside the call it is short, and the call would save and reload
-    // what lives across it.
-    const auto callPair = [](zunDistortEngine* left, zunDistortEngine* right, __m128 pair)
-                              __attribute__((always_inline))
-    {
-        if (zunDegrade::bothDegrade(*left, *right))
-            return static_cast<zunDegrade*>(left)->pairStep(static_cast<zunDegrade&>(*right), pair);
-        return left->processPair(*right, pair);
-    };
-    const auto runPair = [&](int band, __m128 pair) __attribute__((always_inline))
+    const auto runPair = [&](int band, kqsp_simd::f32x4 pair) __attribute__((always_inline))
     {
         if ((active & (1u << band)) == 0) return pair;
-        zunDistortEngine* left = currentEngine[band][0].load(std::memory_order_relaxed);
-        zunDistortEngine* right = currentEngine[band][1].load(std::memory_order_relaxed);
-        // "Series": a "Warp" pair's step inline, the chain's longest link three times over.
-        if constexpr (series)
-            if (zunSineWarp::bothWarp(*left, *right))
-                return static_cast<zunSineWarp*>(left)->pairStep(static_cast<zunSineWarp&>(*right), pair);
-        return callPair(left, right, pair);
+        const BandEngines& engines = *currentEngine[band].load(std::memory_order_relaxed);
+        return engines.channel[0]->processPair(*engines.channel[1], pair);
     };
     // Mono: a band's left engine on the sample, in place.
     const auto run = [&](int band, float& x)
     {
-        if ((active & (1u << band)) != 0) currentEngine[band][0].load(std::memory_order_relaxed)->processBlock(&x, 1);
+        if ((active & (1u << band)) != 0)
+            currentEngine[band].load(std::memory_order_relaxed)->channel[0]->processBlock(&x, 1);
     };
 
     // The mono form runs the right lanes along on the left input and takes their state back at each
     // step, from the registers that held it for the step: a copy kept for the end of the call lived
     // across the engine calls on the stack, and took it back with three operations per value.
-    const auto stepSplit = [](kqsp_biquad_lanes& lanes, __m128 x) __attribute__((always_inline))
+    const auto stepSplit = [](kqsp_biquad_lanes & lanes, kqsp_simd::f32x4 x) __attribute__((always_inline))
     {
         if constexpr (stereo) return lanes.process(x);
         const kqsp_biquad_lanes before = lanes;
-        const __m128 y = lanes.process(x);
+        const kqsp_simd::f32x4 y = lanes.process(x);
         lanes.keepHalf<true>(before);
         return y;
     };
     takeNewLadderSettings();
     const double d = kqsp_filter_kq_moog::getSharedOffset();
-    __m128d offsets = stereo ? _mm_setr_pd(-d, d) : _mm_set1_pd(d);
+    kqsp_simd::f64x2 offsets = stereo ? kqsp_simd::make2(-d, d) : kqsp_simd::fill2(d);
 
     alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
     alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
@@ -690,104 +681,65 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     {
         const float xLeft = limitInput(inLeft[i]) * inputGain;
         const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
-        const __m128 split =
-            stepSplit(lowSecondLanes, stepSplit(lowFirstLanes, _mm_setr_ps(xLeft, xLeft, xRight, xRight)));
-        const __m128 upperSplit = stepSplit(
-            highSecondLanes, stepSplit(highFirstLanes, _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0))));
+        const kqsp_simd::f32x4 split = stepSplit(
+            lowSecondLanes, stepSplit(lowFirstLanes, kqsp_simd::make4(xLeft, xLeft, xRight, xRight)));
+        const kqsp_simd::f32x4 upperSplit = stepSplit(
+            highSecondLanes, stepSplit(highFirstLanes, kqsp_simd::shuffle<0, 0, 2, 2>(split, split)));
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
-        __m128d x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
+        kqsp_simd::f64x2
+            x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
         kqsp_compressor_ahead compressorAhead; // stereo, with engines
         if constexpr (stereo)
         {
             // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
             // them does in each lane what the channel's scalar step does, in the same order. The pairs
             // stay in registers through the engines; the peaks read their lanes on the side.
-            const auto lowPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1)); };
-            const auto highPathLanes = [](__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0)); };
-            const auto raise = [](float& peak, __m128 pair)
+            const auto lowPathLanes = [](kqsp_simd::f32x4 v) { return kqsp_simd::shuffle<1, 3, 1, 3>(v, v); };
+            const auto highPathLanes = [](kqsp_simd::f32x4 v)
+            { return kqsp_simd::shuffle<0, 2, 0, 2>(v, v); };
+            const auto raise = [](float& peak, kqsp_simd::f32x4 pair)
             {
-                peak = std::max(peak, std::fabs(_mm_cvtss_f32(pair)));
-                peak = std::max(peak, std::fabs(_mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)))));
+                peak = std::max(peak, std::fabs(kqsp_simd::first(pair)));
+                peak =
+                    std::max(peak, std::fabs(kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(pair, pair))));
             };
             // "Series": the three engines' inputs (lanes 0 and 1) raise their peaks in one step at the
-            // end of the chain, three lanes at a time, where a step after each engine took seven
-            // instructions per band. (In "Multi" the same step measured dearer at 1-frame blocks.)
-            const auto raisePeaks = [this](__m128 low, __m128 mid, __m128 high) __attribute__((always_inline))
+            // end of the chain, three lanes at a time, as std::max(peak, |x|) left then right.
+            const auto raisePeaks = [this](kqsp_simd::f32x4 low, kqsp_simd::f32x4 mid, kqsp_simd::f32x4 high)
+                __attribute__((always_inline))
             {
-                const __m128 lowMid = _mm_movelh_ps(low, mid); // low L, low R, mid L, mid R
-                const __m128 sign = _mm_set1_ps(-0.0f);
-                const __m128 left = _mm_andnot_ps(sign, _mm_shuffle_ps(lowMid, high, _MM_SHUFFLE(0, 0, 2, 0)));
-                const __m128 right = _mm_andnot_ps(sign, _mm_shuffle_ps(lowMid, high, _MM_SHUFFLE(1, 1, 3, 1)));
+                const kqsp_simd::f32x4 lowMid = kqsp_simd::lowToHigh(low, mid); // low L, low R, mid L, mid R
+                const kqsp_simd::f32x4 sign = kqsp_simd::fill4(-0.0f);
+                const kqsp_simd::f32x4 left =
+                    kqsp_simd::andNot(sign, kqsp_simd::shuffle<0, 2, 0, 0>(lowMid, high));
+                const kqsp_simd::f32x4 right =
+                    kqsp_simd::andNot(sign, kqsp_simd::shuffle<1, 3, 1, 1>(lowMid, high));
                 // As std::max(peak, |x|) left then right: a not-a-number leaves the peak.
-                const __m128 peaks =
-                    _mm_max_ps(right, _mm_max_ps(left, _mm_setr_ps(lowPeak, midPeak, highPeak, 0.0f)));
-                lowPeak = _mm_cvtss_f32(peaks);
-                midPeak = _mm_cvtss_f32(_mm_shuffle_ps(peaks, peaks, _MM_SHUFFLE(1, 1, 1, 1)));
-                highPeak = _mm_cvtss_f32(_mm_movehl_ps(peaks, peaks));
+                const kqsp_simd::f32x4 peaks = kqsp_simd::maximum(
+                    right, kqsp_simd::maximum(left, kqsp_simd::make4(lowPeak, midPeak, highPeak, 0.0f)));
+                lowPeak = kqsp_simd::first(peaks);
+                midPeak = kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(peaks, peaks));
+                highPeak = kqsp_simd::first(kqsp_simd::highToLow(peaks, peaks));
             };
-            const __m128 lowBand = lowPathLanes(split);
-            const __m128 midBand = lowPathLanes(upperSplit);
-            const __m128 highBand = highPathLanes(upperSplit);
+            const kqsp_simd::f32x4 lowBand = lowPathLanes(split);
+            const kqsp_simd::f32x4 midBand = lowPathLanes(upperSplit);
+            const kqsp_simd::f32x4 highBand = highPathLanes(upperSplit);
+            // With engines, the compressor's gain of the released envelope is formed ahead, beside the
+            // engines' chain (kqsp_compressor_ahead): its exponent before the engines, its power after
+            // them, so that neither waits in the processor's queues in front of the engines' work.
+            if (active != 0) compressorAhead.prepareExponent(compressor);
             if constexpr (series)
             {
                 // Recombined mid, low, high, then the three engines one after the other on the pair.
-                __m128 pair = _mm_add_ps(_mm_add_ps(_mm_mul_ps(midBand, _mm_set1_ps(midGain)),
-                                                    _mm_mul_ps(lowBand, _mm_set1_ps(lowGain))),
-                                         _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
-                const __m128 highInput = pair;
-                // With engines in the chain, the compressor's likely gain is formed ahead
-                // (kqsp_compressor_ahead) while the chain runs, in two steps: the exponent of ten of the
-                // released envelope, then its power. Their work waits for the envelope the previous call
-                // leaves at its very end; issued early, it sits in the processor's queues and holds up
-                // the engines behind it. So the power goes in just before the ladders, and the exponent
-                // with it when the chain is one engine, but before the first engine when the chain
-                // starts with a "Warp" pair (its sines take long enough for the envelope to be there;
-                // the power no longer stands in their way), a "Degrade" pair (inline, it leaves the same
-                // room: "Series - White Noise" -2 % at 1-frame blocks), or any pair that another band's
-                // engines follow: the exponent then runs beside the chain's calls, one store and one
-                // load across each, where before the ladders its chain stood beside theirs ("Series -
-                // Mr. Crunchy " -10 %, "Series - Acid Base " -9 %, "Series - Supersat" -7 %, "Series -
-                // Triple Ring" -2 % at 1-frame blocks). Before the split the work stood between one
-                // call's end and the next call's split; without engines the chain is too short for it to
-                // pay.
-                const bool highActive = (active & (1u << kBandHigh)) != 0;
-                zunDistortEngine* highLeft = nullptr;
-                zunDistortEngine* highRight = nullptr;
-                if (highActive)
-                {
-                    highLeft = currentEngine[kBandHigh][0].load(std::memory_order_relaxed);
-                    highRight = currentEngine[kBandHigh][1].load(std::memory_order_relaxed);
-                }
-                const bool warpFirst = highActive && zunSineWarp::bothWarp(*highLeft, *highRight);
-                const bool degradeFirst = highActive && !warpFirst && zunDegrade::bothDegrade(*highLeft, *highRight);
-                const bool laterActive = (active & ~(1u << kBandHigh)) != 0;
-                const bool prepareEarly = warpFirst || degradeFirst || (highActive && laterActive);
-                if (warpFirst)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    pair = static_cast<zunSineWarp*>(highLeft)->pairStep(static_cast<zunSineWarp&>(*highRight), pair);
-                }
-                else if (degradeFirst)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    pair = static_cast<zunDegrade*>(highLeft)->pairStep(static_cast<zunDegrade&>(*highRight), pair);
-                }
-                else if (highActive && laterActive)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    pair = callPair(highLeft, highRight, pair);
-                }
-                else if (highActive)
-                    pair = callPair(highLeft, highRight, pair);
-                const __m128 midInput = pair;
-                pair = runPair(kBandMid, pair);
-                raisePeaks(pair, midInput, highInput);
-                x = _mm_cvtps_pd(runPair(kBandLow, pair));
-                if (active != 0)
-                {
-                    if (!prepareEarly) compressorAhead.prepareExponent(compressor);
-                    compressorAhead.prepareGain();
-                }
+                const kqsp_simd::f32x4 highInput =
+                    kqsp_simd::add(kqsp_simd::add(kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)),
+                                                  kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain))),
+                                   kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
+                const kqsp_simd::f32x4 midInput = runPair(kBandHigh, highInput);
+                const kqsp_simd::f32x4 lowInput = runPair(kBandMid, midInput);
+                raisePeaks(lowInput, midInput, highInput);
+                x = kqsp_simd::lowToDouble(runPair(kBandLow, lowInput));
+                if (active != 0) compressorAhead.prepareGain();
             }
             else
             {
@@ -795,67 +747,20 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 raise(lowPeak, lowBand);
                 raise(midPeak, midBand);
                 raise(highPeak, highBand);
-                // With engines, the compressor's likely gain is formed ahead here too. The three bands'
-                // engines run side by side, so the gain's work waits for the window they leave. The
-                // exponent of ten goes in before the mid band's engines (the first to run) and the power
-                // after the last engine when the mid band is a "Warp" pair, whose sines are long enough
-                // to hide it, or a "Degrade" pair, whose inline step leaves it room beside it ("Series -
-                // Error Prone" -4 to -6 % at 1-frame blocks), or any pair followed by another band's
-                // engines: the exponent then runs beside their calls, one store and one load across
-                // each, where after the last engine its chain stood beside the ladder's ("Smooth
-                // Distorter " -8 %, "Lambast" -5 %, "Soft clipper" -3 % at 1-frame blocks). With the mid
-                // band alone the whole gain goes after it: nothing else runs there, and the exponent
-                // carried across the call cost "Love Those Mids" 2 %. The mid band's engines are loaded
-                // once, for the tests and the call.
-                const bool midActive = gainAhead && (active & (1u << kBandMid)) != 0;
-                zunDistortEngine* midLeft = nullptr;
-                zunDistortEngine* midRight = nullptr;
-                if (midActive)
-                {
-                    midLeft = currentEngine[kBandMid][0].load(std::memory_order_relaxed);
-                    midRight = currentEngine[kBandMid][1].load(std::memory_order_relaxed);
-                }
-                const bool midWarp = midActive && zunSineWarp::bothWarp(*midLeft, *midRight);
-                const bool midDegrade = midActive && !midWarp && zunDegrade::bothDegrade(*midLeft, *midRight);
-                const bool othersActive = (active & ~(1u << kBandMid)) != 0;
-                const bool exponentEarly = midWarp || midDegrade || (midActive && othersActive);
-                __m128 mid = _mm_mul_ps(midBand, _mm_set1_ps(midGain));
-                // Two calls, one per way: the way without the exponent carries nothing across its call.
-                if (midWarp)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    mid = midLeft->processPair(*midRight, mid);
-                }
-                else if (midDegrade)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    mid = static_cast<zunDegrade*>(midLeft)->pairStep(static_cast<zunDegrade&>(*midRight), mid);
-                }
-                else if (midActive && othersActive)
-                {
-                    compressorAhead.prepareExponent(compressor);
-                    mid = callPair(midLeft, midRight, mid);
-                }
-                else if (midActive)
-                    mid = callPair(midLeft, midRight, mid);
-                else if (!gainAhead)
-                    mid = runPair(kBandMid, mid);
-                const __m128 low = runPair(kBandLow, _mm_mul_ps(lowBand, _mm_set1_ps(lowGain)));
-                const __m128 high = runPair(kBandHigh, _mm_mul_ps(highBand, _mm_set1_ps(highGain)));
-                if (gainAhead)
-                {
-                    if (exponentEarly)
-                        compressorAhead.prepareGain();
-                    else if (active != 0)
-                        compressorAhead.prepare(compressor);
-                }
-                x = _mm_cvtps_pd(_mm_add_ps(_mm_add_ps(mid, low), high));
+                const kqsp_simd::f32x4 mid =
+                    runPair(kBandMid, kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)));
+                const kqsp_simd::f32x4 low =
+                    runPair(kBandLow, kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain)));
+                const kqsp_simd::f32x4 high =
+                    runPair(kBandHigh, kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
+                if (active != 0) compressorAhead.prepareGain();
+                x = kqsp_simd::lowToDouble(kqsp_simd::add(kqsp_simd::add(mid, low), high));
             }
         }
         else
         {
-            _mm_store_ps(lowOut, split);
-            _mm_store_ps(highOut, upperSplit);
+            kqsp_simd::store4(lowOut, split);
+            kqsp_simd::store4(highOut, upperSplit);
             float low = lowOut[1], mid = highOut[1], high = highOut[0], y;
             if constexpr (series)
             {
@@ -882,19 +787,19 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 run(kBandHigh, high);
                 y = mid + low + high;
             }
-            x = _mm_cvtps_pd(_mm_set1_ps(y));
+            x = kqsp_simd::lowToDouble(kqsp_simd::fill4(y));
         }
         if constexpr (stereo)
-            _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+            kqsp_simd::store4(filtered, kqsp_simd::toFloat(ladderLanes.process(x, offsets)));
         else
         {
             const kqsp_ladder_pair before = ladderLanes;
-            _mm_store_ps(filtered, _mm_cvtpd_ps(ladderLanes.process(x, offsets)));
+            kqsp_simd::store4(filtered, kqsp_simd::toFloat(ladderLanes.process(x, offsets)));
             ladderLanes.keepRight(before);
         }
         if constexpr (stereo)
         {
-            if ((series || gainAhead) && active != 0)
+            if (active != 0)
             {
                 const float gain =
                     compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));
@@ -908,15 +813,15 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         }
         else
         {
-            offsets =
-                _mm_xor_pd(offsets, _mm_set1_pd(-0.0)); // one filter call per sample: it flips each time
+            offsets = kqsp_simd::bitXor(
+                offsets, kqsp_simd::fill2(-0.0)); // one filter call per sample: it flips each time
             compressed[0] = compressor.processFast(filtered[0]);
             outLeft[i] = limitToFullScale(compressed[0] * outputGain);
         }
     }
     for (int channel = 0; channel < channels; ++channel)
         lastOutputs[channel].compressed = compressed[channel];
-    if constexpr (!stereo) kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+    if constexpr (!stereo) kqsp_filter_kq_moog::setSharedOffset(kqsp_simd::first(offsets));
 }
 
 // Input level and both splits of both channels: the two channels' first-stage sections (high and low
@@ -935,10 +840,11 @@ void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int co
     {
         const float xLeft = limitInput(inLeft[i]) * gain;
         const float xRight = stereo ? limitInput(inRight[i]) * gain : xLeft;
-        const __m128 split = lowSecond.process(lowFirst.process(_mm_setr_ps(xLeft, xLeft, xRight, xRight)));
-        const __m128 upper = _mm_shuffle_ps(split, split, _MM_SHUFFLE(2, 2, 0, 0));
-        _mm_store_ps(lowOut[i], split);
-        _mm_store_ps(highOut[i], highSecond.process(highFirst.process(upper)));
+        const kqsp_simd::f32x4 split =
+            lowSecond.process(lowFirst.process(kqsp_simd::make4(xLeft, xLeft, xRight, xRight)));
+        const kqsp_simd::f32x4 upper = kqsp_simd::shuffle<0, 0, 2, 2>(split, split);
+        kqsp_simd::store4(lowOut[i], split);
+        kqsp_simd::store4(highOut[i], highSecond.process(highFirst.process(upper)));
     }
     lowFirstLanes = lowFirst;
     lowSecondLanes = lowSecond;
@@ -989,8 +895,7 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
 // ladder's feedback is one long chain of dependent double operations per sample, and the processor only
 // overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
 // the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
-// that none of its other steps wait for. (Ladder and splits on the same sample in one pass measured no
-// faster than the stages one after the other.)
+// that none of its other steps wait for.
 template <bool series>
 void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
 {
@@ -999,7 +904,7 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
     // One filter call per sample: the shared value flips every sample. The right lane runs along.
-    __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
+    kqsp_simd::f64x2 offsets = kqsp_simd::fill2(kqsp_filter_kq_moog::getSharedOffset());
     float sumPeak = 0.0f; // "Series": every band's engine receives the recombined sum
     float compressed = 0.0f;
     alignas(16) float sums[kControlInterval];
@@ -1010,7 +915,10 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     // call per step would cost more than the step.
     alignas(16) float levels[kControlInterval];
     levelRun(in, count, gains.input, levels);
-    const auto level = [&levels](int i) __attribute__((always_inline)) { return levels[i]; };
+    const auto level = [&levels](int i) __attribute__((always_inline))
+    {
+        return levels[i];
+    };
     const auto sum = [&](int i, zunMonoSplits::Bands b) __attribute__((always_inline))
     {
         // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
@@ -1020,8 +928,9 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     };
     const auto filter = [&](int i) __attribute__((always_inline))
     {
-        filtered[i] = _mm_cvtss_f32(_mm_cvtpd_ps(ladders.process(_mm_set1_pd(sums[i]), offsets)));
-        offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
+        filtered[i] =
+            kqsp_simd::first(kqsp_simd::toFloat(ladders.process(kqsp_simd::fill2(sums[i]), offsets)));
+        offsets = kqsp_simd::bitXor(offsets, kqsp_simd::fill2(-0.0));
     };
     const auto compress = [&](int i) __attribute__((always_inline))
     {
@@ -1072,7 +981,7 @@ void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int c
     std::copy_n(result, count, out);
 
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
-    kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+    kqsp_filter_kq_moog::setSharedOffset(kqsp_simd::first(offsets));
     ladders.keepRight(ladderLanes);
     ladderLanes = ladders;
     lastOutputs[0].compressed = compressed; // the other blocks' last outputs are in their lanes
@@ -1107,30 +1016,33 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         kqsp_compressor_mono_run::Samples samples;
         kqsp_compressor_mono_run run(compressor, samples);
         // One call per sample: the value flips every sample. The right lane runs along and is taken back.
-        __m128d offsets = _mm_set1_pd(kqsp_filter_kq_moog::getSharedOffset());
-        run.steps(count, [&](int i) __attribute__((always_inline)) {
-            const __m128 filtered = _mm_cvtpd_ps(ladders.process(_mm_cvtps_pd(_mm_set1_ps(in[0][i])), offsets));
-            offsets = _mm_xor_pd(offsets, _mm_set1_pd(-0.0));
-            return filtered;
-        });
-        kqsp_filter_kq_moog::setSharedOffset(_mm_cvtsd_f64(offsets));
+        kqsp_simd::f64x2 offsets = kqsp_simd::fill2(kqsp_filter_kq_moog::getSharedOffset());
+        run.steps(
+            count, [&](int i) __attribute__((always_inline)) {
+                const kqsp_simd::f32x4 filtered = kqsp_simd::toFloat(
+                    ladders.process(kqsp_simd::lowToDouble(kqsp_simd::fill4(in[0][i])), offsets));
+                offsets = kqsp_simd::bitXor(offsets, kqsp_simd::fill2(-0.0));
+                return filtered;
+            });
+        kqsp_filter_kq_moog::setSharedOffset(kqsp_simd::first(offsets));
         ladders.keepRight(ladderLanes);
         ladderLanes = ladders;
         // Whole groups go straight to the host's buffer: after the loop a store through it makes the
         // compiler reload nothing, and a local buffer's copy cost more. The lanes of the last group that
         // lie beyond the run are not stored.
-        const __m128 outputLevel = _mm_set1_ps(gain);
-        run.finish(count, [&](int first, __m128 compressed) __attribute__((always_inline)) {
-            const __m128 y = limitFourToFullScale(_mm_mul_ps(compressed, outputLevel));
-            if (first + 4 <= count)
-                _mm_storeu_ps(outLeft + first, y);
-            else
-            {
-                alignas(16) float lanes[4];
-                _mm_store_ps(lanes, y);
-                std::copy_n(lanes, count - first, outLeft + first);
-            }
-        });
+        const kqsp_simd::f32x4 outputLevel = kqsp_simd::fill4(gain);
+        run.finish(
+            count, [&](int first, kqsp_simd::f32x4 compressed) __attribute__((always_inline)) {
+                const kqsp_simd::f32x4 y = limitFourToFullScale(kqsp_simd::mul(compressed, outputLevel));
+                if (first + 4 <= count)
+                    kqsp_simd::storeUnaligned4(outLeft + first, y);
+                else
+                {
+                    alignas(16) float lanes[4];
+                    kqsp_simd::store4(lanes, y);
+                    std::copy_n(lanes, count - first, outLeft + first);
+                }
+            });
         lastOutputs[0].compressed = run.output(count - 1);
     }
     else
@@ -1139,13 +1051,14 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         kqsp_compressor_run run(compressor);
         const double d = kqsp_filter_kq_moog::getSharedOffset();
         // The right ladder runs first: it adds d, the left one -d, and after the pair d is back as it was.
-        const __m128d offsets = _mm_setr_pd(-d, d);
+        const kqsp_simd::f64x2 offsets = kqsp_simd::make2(-d, d);
         for (int i = 0; i < count; ++i)
         {
-            const __m128d x = _mm_cvtps_pd(_mm_setr_ps(in[0][i], in[1][i], 0.0f, 0.0f));
-            const __m128 pair = _mm_cvtpd_ps(ladders.process(x, offsets));
-            const float left = _mm_cvtss_f32(pair);
-            const float right = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)));
+            const kqsp_simd::f64x2 x =
+                kqsp_simd::lowToDouble(kqsp_simd::make4(in[0][i], in[1][i], 0.0f, 0.0f));
+            const kqsp_simd::f32x4 pair = kqsp_simd::toFloat(ladders.process(x, offsets));
+            const float left = kqsp_simd::first(pair);
+            const float right = kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(pair, pair));
             filtered[0][i] = left;
             filtered[1][i] = right;
             run.step(i, compressor.stereoMagnitude(left, right));
@@ -1285,14 +1198,15 @@ template <int channels> void zunSignalPath::controlTick() noexcept
     for (int channel = 0; channel < channels; ++channel)
         ladder[channel].setFrequency(cutoff);
 
-    // Attack, ratio and release are written as blends of equal ends, so they stay where they are.
+    // Attack, ratio and release are blends of equal ends: they stay exactly where they are, so their
+    // setters find nothing changed.
     const float c = compressSmoother.tick();
-    compressor.setAttack(kAttackSeconds * c + kAttackSeconds * (1.0f - c));
-    compressor.setInputGain(kMostInputGainDb * c);
-    compressor.setOutputGain(kMostOutputGainDb * c);
-    compressor.setRatio(kRatio * c + kRatio * (1.0f - c));
-    compressor.setRelease(kReleaseSeconds * c + kReleaseSeconds * (1.0f - c));
-    compressor.setThreshold(0.0f * (1.0f - c) + kLowestThresholdDb * c);
+    compressor.setAttack(blendSetting(kAttackSeconds, kAttackSeconds, c));
+    compressor.setInputGain(blendSetting(0.0f, kMostInputGainDb, c));
+    compressor.setOutputGain(blendSetting(0.0f, kMostOutputGainDb, c));
+    compressor.setRatio(blendSetting(kRatio, kRatio, c));
+    compressor.setRelease(blendSetting(kReleaseSeconds, kReleaseSeconds, c));
+    compressor.setThreshold(blendSetting(0.0f, kLowestThresholdDb, c));
 
     highMeter.process(highPeak);
     lowMeter.process(lowPeak);

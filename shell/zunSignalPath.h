@@ -77,7 +77,7 @@ public:
     /// The engine a band of a channel runs now.
     const zunDistortEngine* getCurrentEngine(int band, int channel) const noexcept
     {
-        return currentEngine[band][channel].load(std::memory_order_relaxed);
+        return currentEngine[band].load(std::memory_order_relaxed)->channel[channel];
     }
     float getAppliedSampleRate() const noexcept { return appliedSampleRate; }
     int getControlCounter() const noexcept { return controlCounter; }
@@ -88,6 +88,8 @@ public:
     float getHighGain() const noexcept { return highGain; }
     float getCutoff() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance.load(std::memory_order_relaxed); }
+    /// The compressor with the settings of the last control tick.
+    const kqsp_compressor& getCompressor() const noexcept { return compressor; }
 
     /// The last values each stateful block produced, checked once per control tick: a non-finite one
     /// means the block's running state is poisoned and the block is reset. The crossovers' and the
@@ -114,25 +116,25 @@ private:
                                             float* outRight, int frames) noexcept;
     /// Every other call: runs between control ticks, each long or short. A call of its own, so that a
     /// short call between two ticks does not pay its set-up. This, processStereoSpan and
-    /// filterAndCompress start on a cache line: they follow the short form in the unit, and a change in
-    /// its size otherwise moved their code across line boundaries and their 512-frame cost by 1-3 %.
+    /// filterAndCompress start on a cache line, so that a change in the size of the code before them in
+    /// the unit does not move their loops across line boundaries.
     template <bool series, bool stereo>
-    [[gnu::noinline, gnu::aligned(64)]] void processRunsAndTicks(const float* inLeft, const float* inRight, float* outLeft,
-                                               float* outRight, int frames) noexcept;
+    [[gnu::noinline, gnu::aligned(64)]] void processRunsAndTicks(const float* inLeft, const float* inRight,
+                                                                 float* outLeft, float* outRight,
+                                                                 int frames) noexcept;
     /// A run of at least kShortRun samples between two control ticks, inlined into processRunsAndTicks
-    /// in mono; in stereo a call of its own, processStereoSpan (each measured the faster way).
+    /// in mono; in stereo a call of its own, processStereoSpan.
     template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSpan(const float* inLeft, const float* inRight, float* outLeft,
                                                    float* outRight, int count) noexcept;
     template <bool series>
-    [[gnu::noinline, gnu::aligned(64)]] void processStereoSpan(const float* inLeft, const float* inRight, float* outLeft,
-                                             float* outRight, int count) noexcept;
-    /// Inlined into processShortCall: at 1-frame host blocks a call of its own is a noticeable part of
-    /// the cost. gainAhead: "Multi", stereo, forms the compressor's likely gain ahead where bands run
-    /// engines ("Series", stereo, always does).
-    template <bool series, bool stereo, bool gainAhead>
-    [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                        int count) noexcept;
+    [[gnu::noinline, gnu::aligned(64)]] void processStereoSpan(const float* inLeft, const float* inRight,
+                                                               float* outLeft, float* outRight,
+                                                               int count) noexcept;
+    /// Inlined into processShortCall, whose whole work it is.
+    template <bool series, bool stereo>
+    [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight,
+                                                      float* outLeft, float* outRight, int count) noexcept;
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
                     float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
@@ -143,8 +145,9 @@ private:
     /// A mono run of at least kShortRun samples with every band on "Thru", the whole path in one loop.
     template <bool series> void processMonoWithoutEngines(const float* in, float* out, int count) noexcept;
     template <bool stereo>
-    [[gnu::aligned(64)]] void filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft, float* outRight,
-                           int count, float gain) noexcept;
+    [[gnu::aligned(64)]] void filterAndCompress(const float (&in)[kNumChannels][kControlInterval],
+                                                float* outLeft, float* outRight, int count,
+                                                float gain) noexcept;
     /// The sections of one stage of one split for the four lanes: left high, left low, right high, right low.
     static kqsp_biquad_lanes::Sections
     laneSections(std::array<kqsp_filter_crossover_lr_4, kNumChannels>& split, bool firstStage) noexcept;
@@ -182,7 +185,15 @@ private:
     std::array<std::array<std::array<std::unique_ptr<zunDistortEngine>, kNumEngineTypes>, kNumChannels>,
                kNumBands>
         enginePool;
-    std::array<std::array<std::atomic<zunDistortEngine*>, kNumChannels>, kNumBands> currentEngine{};
+    /// A band's engines of one type, both channels: a band switches by one pointer to such a pair, so
+    /// the two channels never run engines of different types (an engine's pair form relies on it).
+    struct BandEngines
+    {
+        zunDistortEngine* channel[kNumChannels];
+    };
+    /// [band][type id], set up once with the pool.
+    std::array<std::array<BandEngines, kNumEngineTypes>, kNumBands> bandEngines{};
+    std::array<std::atomic<const BandEngines*>, kNumBands> currentEngine{};
     /// Bit b set when band b runs an engine other than "Thru" (both channels always run the same type):
     /// a short run reads this one word instead of comparing six engine pointers. Stored after the
     /// pointers; a run that sees a bit before its pointers calls "Thru", which leaves the sample as it is.

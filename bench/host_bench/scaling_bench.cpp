@@ -36,7 +36,6 @@
 #include <string>
 #include <sys/mman.h>
 #include <vector>
-#include <x86intrin.h>
 
 namespace
 {
@@ -68,9 +67,9 @@ double threadCpuNs() noexcept
 /// Time stamp counter, fenced so the block's own loads neither start before nor finish after it.
 uint64_t fencedCycles() noexcept
 {
-    _mm_lfence();
-    const uint64_t now = __rdtsc();
-    _mm_lfence();
+    __builtin_ia32_lfence();
+    const uint64_t now = __builtin_ia32_rdtsc();
+    __builtin_ia32_lfence();
     return now;
 }
 

@@ -41,16 +41,16 @@ TEST_P(KqspCompressorMonoRun, RunsGiveTheSamplesOfThePerSampleForm)
                   [&](int i)
                   {
                       EXPECT_EQ(i, nextSample++);
-                      return _mm_setr_ps(x[start + i], 7.0f, -3.0f, 1e30f); // lanes 1-3 are not read
+                      return kqsp_simd::make4(x[start + i], 7.0f, -3.0f, 1e30f); // lanes 1-3 are not read
                   });
         ASSERT_EQ(nextSample, count);
         alignas(16) float got[kqsp_compressor_mono_run::kLongestRun];
         int nextGroup = 0;
         run.finish(count,
-                   [&](int first, __m128 outputs)
+                   [&](int first, kqsp_simd::f32x4 outputs)
                    {
                        ASSERT_EQ(first, nextGroup);
-                       _mm_store_ps(got + first, outputs);
+                       kqsp_simd::store4(got + first, outputs);
                        nextGroup += 4;
                    });
         ASSERT_GE(nextGroup, count);
@@ -65,17 +65,20 @@ TEST_P(KqspCompressorMonoRun, RunsGiveTheSamplesOfThePerSampleForm)
                 ASSERT_TRUE(sameFloat(run.output(i), expected)) << "last of run at " << start;
             }
         }
-        ASSERT_TRUE(sameFloat(byRuns.getEnvelope(), perSample.getEnvelope())) << "after sample " << start + count;
+        ASSERT_TRUE(sameFloat(byRuns.getEnvelope(), perSample.getEnvelope()))
+            << "after sample " << start + count;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LengthsAmountsAndSignals, KqspCompressorMonoRun,
-    ::testing::Values(MonoRunCase{1, 1.0f, DetectorSignal::Noise}, MonoRunCase{3, 1.0f, DetectorSignal::Noise},
-                      MonoRunCase{5, 0.4f, DetectorSignal::Noise}, MonoRunCase{7, 0.4f, DetectorSignal::QuietThenBurst},
-                      MonoRunCase{8, 0.0f, DetectorSignal::Noise}, MonoRunCase{13, 1.0f, DetectorSignal::QuietThenBurst},
-                      MonoRunCase{26, 0.7f, DetectorSignal::InfinityInside},
-                      MonoRunCase{31, 0.1f, DetectorSignal::NotANumberInside},
-                      MonoRunCase{32, 1.0f, DetectorSignal::NotANumberInside},
-                      MonoRunCase{32, 0.0f, DetectorSignal::QuietThenBurst}));
+INSTANTIATE_TEST_SUITE_P(LengthsAmountsAndSignals, KqspCompressorMonoRun,
+                         ::testing::Values(MonoRunCase{1, 1.0f, DetectorSignal::Noise},
+                                           MonoRunCase{3, 1.0f, DetectorSignal::Noise},
+                                           MonoRunCase{5, 0.4f, DetectorSignal::Noise},
+                                           MonoRunCase{7, 0.4f, DetectorSignal::QuietThenBurst},
+                                           MonoRunCase{8, 0.0f, DetectorSignal::Noise},
+                                           MonoRunCase{13, 1.0f, DetectorSignal::QuietThenBurst},
+                                           MonoRunCase{26, 0.7f, DetectorSignal::InfinityInside},
+                                           MonoRunCase{31, 0.1f, DetectorSignal::NotANumberInside},
+                                           MonoRunCase{32, 1.0f, DetectorSignal::NotANumberInside},
+                                           MonoRunCase{32, 0.0f, DetectorSignal::QuietThenBurst}));
 } // namespace

@@ -193,14 +193,18 @@ TEST(KqspCompressor, EnvelopeInLaneEqualsTheComparisonOnEveryKindOfValue)
                 for (float magnitude : magnitudes)
                 {
                     if (attack == 0.0f && std::isinf(magnitude - released)) continue;
-                    const float expected = magnitude > released ? released + (magnitude - released) * attack : released;
-                    const float got = _mm_cvtss_f32(kqsp_compressor::nextEnvelopeInLane(
-                        _mm_setr_ps(env, nan, 1.0f, -1.0f), _mm_setr_ps(magnitude, inf, nan, 0.0f),
-                        _mm_setr_ps(release, 2.0f, nan, 0.0f), _mm_setr_ps(attack, -1.0f, inf, nan)));
-                    const bool same = std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(expected) ||
-                                      (std::isnan(got) && std::isnan(expected));
-                    ASSERT_TRUE(same) << "envelope " << env << " magnitude " << magnitude << " attack " << attack
-                                      << " release " << release << ": " << got << " instead of " << expected;
+                    const float expected =
+                        magnitude > released ? released + (magnitude - released) * attack : released;
+                    const float got = kqsp_simd::first(kqsp_compressor::nextEnvelopeInLane(
+                        kqsp_simd::make4(env, nan, 1.0f, -1.0f), kqsp_simd::make4(magnitude, inf, nan, 0.0f),
+                        kqsp_simd::make4(release, 2.0f, nan, 0.0f),
+                        kqsp_simd::make4(attack, -1.0f, inf, nan)));
+                    const bool same =
+                        std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(expected) ||
+                        (std::isnan(got) && std::isnan(expected));
+                    ASSERT_TRUE(same)
+                        << "envelope " << env << " magnitude " << magnitude << " attack " << attack
+                        << " release " << release << ": " << got << " instead of " << expected;
                 }
             }
 }
@@ -274,7 +278,13 @@ TEST(KqspCompressor, ExponentThenGainGivesTheFastGain)
 {
     const float thresholds[] = {0.0f, -6.0f, -30.0f, -100.0f};
     const float ratios[] = {1000.0f, 3.0f, 0.5f};
-    std::vector<float> envelopes = {0.0f, 1e-45f, 1e-6f, 1e-5f, 1.0f, 10.0f, std::numeric_limits<float>::infinity(),
+    std::vector<float> envelopes = {0.0f,
+                                    1e-45f,
+                                    1e-6f,
+                                    1e-5f,
+                                    1.0f,
+                                    10.0f,
+                                    std::numeric_limits<float>::infinity(),
                                     std::numeric_limits<float>::quiet_NaN()};
     for (int i = 0; i <= 20000; ++i) // -140 dB to +20 dB
         envelopes.push_back(std::pow(10.0f, -7.0f + 8.0f * static_cast<float>(i) / 20000.0f));

@@ -25,22 +25,22 @@ bool sameFloat(float a, float b)
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (std::isnan(a) && std::isnan(b));
 }
 
-using Four = __m128 (*)(__m128);
+using Four = kqsp_simd::f32x4 (*)(kqsp_simd::f32x4);
 using One = float (*)(float);
 
 /// Checks each lane of the four-lane form against the scalar form on the lanes given.
 int countMismatches(Four four, One one, const float (&lanes)[4], int reported)
 {
     alignas(16) float got[4];
-    _mm_store_ps(got, four(_mm_loadu_ps(lanes)));
+    kqsp_simd::store4(got, four(kqsp_simd::loadUnaligned4(lanes)));
     int mismatches = 0;
     for (int lane = 0; lane < 4; ++lane)
         if (!sameFloat(got[lane], one(lanes[lane])))
         {
             ++mismatches;
             if (reported + mismatches <= kMostReported)
-                ADD_FAILURE() << std::hexfloat << "lane " << lane << ", x = " << lanes[lane] << ": " << got[lane]
-                              << " instead of " << one(lanes[lane]);
+                ADD_FAILURE() << std::hexfloat << "lane " << lane << ", x = " << lanes[lane] << ": "
+                              << got[lane] << " instead of " << one(lanes[lane]);
         }
     return mismatches;
 }
@@ -74,7 +74,7 @@ void expectOddLanesTaken(const std::vector<float>& odd, float ordinary, Four fou
         }
 }
 
-__m128 levelFour(__m128 x)
+kqsp_simd::f32x4 levelFour(kqsp_simd::f32x4 x)
 {
     return kqsp_levelDbFour(x);
 }
@@ -82,7 +82,7 @@ float levelOne(float x)
 {
     return kqsp_levelDb(x);
 }
-__m128 powerFour(__m128 x)
+kqsp_simd::f32x4 powerFour(kqsp_simd::f32x4 x)
 {
     return kqsp_powerOfTenFour(x);
 }
@@ -144,7 +144,8 @@ TEST(KqspLevelRuns, GroupsWithALaneTheVectorFormCannotTakeMatchTheScalarForm)
     // Some envelopes and exponents whose double result lies in the doubt window.
     for (uint32_t bits = std::bit_cast<uint32_t>(1e-3f);
          bits < std::bit_cast<uint32_t>(10.0f) && oddEnvelopes.size() < 12; ++bits)
-        if (roundingInDoubt(levelDbNear(std::bit_cast<float>(bits)))) oddEnvelopes.push_back(std::bit_cast<float>(bits));
+        if (roundingInDoubt(levelDbNear(std::bit_cast<float>(bits))))
+            oddEnvelopes.push_back(std::bit_cast<float>(bits));
     for (uint32_t bits = std::bit_cast<uint32_t>(-0x1p-10f);
          bits < std::bit_cast<uint32_t>(-4.0f) && oddExponents.size() < 10; ++bits)
         if (roundingInDoubt(powerOfTenNear(std::bit_cast<float>(bits))))

@@ -23,7 +23,7 @@ double warpFactor(float knob)
 void expectSameAsLibrary(double a, double b)
 {
     alignas(16) float got[4];
-    _mm_store_ps(got, kqsp_sinToFloatPair(_mm_setr_pd(a, b)));
+    kqsp_simd::store4(got, kqsp_sinToFloatPair(kqsp_simd::make2(a, b)));
     for (int lane = 0; lane < 2; ++lane)
     {
         const double t = lane == 0 ? a : b;
@@ -65,7 +65,7 @@ TEST(KqspSine, MatchesTheRoundedLibrarySineOnMillionsOfWarpArguments)
         float x = std::exp2(exponent(random));
         if (sign(random)) x = -x;
         alignas(16) float got[4];
-        _mm_store_ps(got, kqsp_sinOfProductToFloatPair(_mm_set1_pd(x), _mm_set1_pd(factor)));
+        kqsp_simd::store4(got, kqsp_sinOfProductToFloatPair(kqsp_simd::fill2(x), kqsp_simd::fill2(factor)));
         const float want = static_cast<float>(std::sin(static_cast<double>(x) * factor));
         if (std::bit_cast<uint32_t>(got[0]) != std::bit_cast<uint32_t>(want))
         {
@@ -91,7 +91,8 @@ TEST(KqspSine, MatchesTheRoundedLibrarySineWhereTheQuadrantChanges)
             for (int step = 0; step < 16; ++step, x = std::nextafter(x, 1e9f))
             {
                 alignas(16) float got[4];
-                _mm_store_ps(got, kqsp_sinOfProductToFloatPair(_mm_setr_pd(x, -x), _mm_set1_pd(factor)));
+                kqsp_simd::store4(
+                    got, kqsp_sinOfProductToFloatPair(kqsp_simd::make2(x, -x), kqsp_simd::fill2(factor)));
                 for (int lane = 0; lane < 2; ++lane)
                 {
                     const double t = (lane == 0 ? x : -x) * factor;
@@ -151,9 +152,10 @@ TEST(KqspSine, PolynomialStaysWithinFiveUlpsOfTheSine)
         {
             const double center = range.center + (range.step == 0.0 ? 0.0 : multiple(random) * range.step);
             const double t = center + range.halfWidth * unit(random);
-            __m128d k;
-            const double y = _mm_cvtsd_f64(kqsp_sine_detail::nearSine(_mm_set1_pd(t), _mm_set1_pd(1.0), k));
-            if (std::fabs(y) < std::fabs(_mm_cvtsd_f64(k)) * kqsp_sine_detail::kReductionDoubtPerMultiple)
+            kqsp_simd::f64x2 k;
+            const double y =
+                kqsp_simd::first(kqsp_sine_detail::nearSine(kqsp_simd::fill2(t), kqsp_simd::fill2(1.0), k));
+            if (std::fabs(y) < std::fabs(kqsp_simd::first(k)) * kqsp_sine_detail::kReductionDoubtPerMultiple)
                 continue;
             const long double want = sinl(static_cast<long double>(t));
             const double magnitude = std::fabs(static_cast<double>(want));

@@ -32,13 +32,13 @@ TEST_P(ZunClipValues, AmplifyThenLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZunClipValues,
-                         ::testing::Values(ClipCase{0.0f, 0.0f, 0.0f, 0.5f, 0.0f},   // all knobs 0: silence
+                         ::testing::Values(ClipCase{0.0f, 0.0f, 0.0f, 0.5f, 0.0f}, // all knobs 0: silence
                                            ClipCase{0.0f, 0.0f, 0.0f, -0.5f, 0.0f},
                                            ClipCase{0.0f, 0.0f, 0.0f, 1.0f, 0.0f},
                                            ClipCase{1.0f, 0.5f, 1.0f, -0.2f, -0.5f}, // −2 limited to −0.5
                                            ClipCase{1.0f, 0.5f, 1.0f, 0.2f, 1.0f},
-                                           ClipCase{1.0f, 0.5f, 1.0f, 0.05f, 0.5f},  // gain 10 below the limit
-                                           ClipCase{0.5f, 1.0f, 0.3f, 0.1f, 0.3f},   // gain 5.5: 0.55 → 0.3
+                                           ClipCase{1.0f, 0.5f, 1.0f, 0.05f, 0.5f}, // gain 10 below the limit
+                                           ClipCase{0.5f, 1.0f, 0.3f, 0.1f, 0.3f},  // gain 5.5: 0.55 → 0.3
                                            ClipCase{0.5f, 1.0f, 0.3f, -0.1f, -0.55f}));
 
 TEST(ZunClip, ConstructionLimitsAreNineTenths)
@@ -75,11 +75,11 @@ TEST(ZunClip, PairAndBlockFormsGiveTheBitsOfProcessAtTheLimits)
         for (float l : inputs)
             for (float r : inputs)
             {
-                const __m128 y = left.processPair(right, _mm_setr_ps(l, r, 0.0f, 0.0f));
+                const kqsp_simd::f32x4 y = left.processPair(right, kqsp_simd::make4(l, r, 0.0f, 0.0f));
                 float block[3] = {l, r, l};
                 left.processBlock(block, 3);
                 alignas(16) float lanes[4];
-                _mm_store_ps(lanes, y);
+                kqsp_simd::store4(lanes, y);
                 const std::uint32_t wantLeft = std::bit_cast<std::uint32_t>(alone.process(l));
                 const std::uint32_t wantRight = std::bit_cast<std::uint32_t>(alone.process(r));
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[0]), wantLeft)

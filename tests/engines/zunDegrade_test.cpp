@@ -53,8 +53,7 @@ TEST_F(ZunDegrade, RateKnobAtOneTakesANewInputAboutEveryHundredSamples)
     for (int n = 2; n <= 1200; ++n)
     {
         const float y = degrade.process(signal(n));
-        if (y != held)
-            takes.push_back(n);
+        if (y != held) takes.push_back(n);
         held = y;
     }
     ASSERT_GE(takes.size(), 11u);
@@ -100,9 +99,9 @@ public:
                     x = engine.process(x);
                 else
                 {
-                    const __m128 y = engine.processPair(right, _mm_setr_ps(x, -x, 0.0f, 0.0f));
-                    rightOutput.push_back(_mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))));
-                    x = _mm_cvtss_f32(y);
+                    const kqsp_simd::f32x4 y = engine.processPair(right, kqsp_simd::make4(x, -x, 0.0f, 0.0f));
+                    rightOutput.push_back(kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(y, y)));
+                    x = kqsp_simd::first(y);
                 }
             }
             if (form == Form::Block) engine.processBlock(output.data() + done, n);
@@ -235,7 +234,8 @@ TEST_P(ZunDegradeScript, EveryFormGivesTheModelsSamplesThroughKnobChanges)
         const std::vector<float> output = driver.run(input);
         for (std::size_t i = 0; i < input.size(); ++i)
         {
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(output[i]), std::bit_cast<std::uint32_t>(model.process(input[i])))
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(output[i]),
+                      std::bit_cast<std::uint32_t>(model.process(input[i])))
                 << script.name << " sample " << n - step.samples + static_cast<int>(i) + 1;
             if (form.form == Form::Pair)
             {
@@ -248,19 +248,35 @@ TEST_P(ZunDegradeScript, EveryFormGivesTheModelsSamplesThroughKnobChanges)
 }
 
 const ScriptCase kScripts[] = {
-    {"restart between runs", {{kEngineKnob1, 1.0f, 60}, {kEngineKnob1, 1.0f, 150}, {kEngineKnob1, 1.0f, 250}}},
-    {"several restarts", {{kEngineKnob1, 0.9f, 45}, {kEngineKnob1, 0.9f, 0}, {kEngineKnob1, 0.9f, 0},
-                          {kEngineKnob1, 0.9f, 130}}},
-    {"restart and a different rate", {{kEngineKnob1, 1.0f, 37}, {kEngineKnob1, 0.5f, 80}, {kEngineKnob1, 0.0f, 41},
-                                      {kEngineKnob1, 0.35f, 90}, {kEngineKnob1, 0.0f, 33}}},
-    {"rate 1, error periods", {{kEngineKnob1, 0.0f, 0}, {kEngineKnob3, 1.0f, 300}, {kEngineKnob3, 0.0f, 50},
-                               {kEngineKnob3, 0.03f, 50}, {kEngineKnob3, 0.01f, 50}, {kEngineKnob2, 0.5f, 45},
-                               {kEngineKnob3, 0.2f, 100}}},
-    {"error period changed while counting", {{kEngineKnob1, 0.0f, 0}, {kEngineKnob3, 1.0f, 50},
-                                             {kEngineKnob3, 0.05f, 60}, {kEngineKnob3, 0.0f, 3},
-                                             {kEngineKnob3, 1.0f, 150}}},
-    {"fractional rate, bits and errors", {{kEngineKnob1, 0.35f, 0}, {kEngineKnob2, 0.55f, 0},
-                                          {kEngineKnob3, 0.2f, 300}, {kEngineKnob2, 1.0f, 64}}},
+    {"restart between runs",
+     {{kEngineKnob1, 1.0f, 60}, {kEngineKnob1, 1.0f, 150}, {kEngineKnob1, 1.0f, 250}}},
+    {"several restarts",
+     {{kEngineKnob1, 0.9f, 45}, {kEngineKnob1, 0.9f, 0}, {kEngineKnob1, 0.9f, 0}, {kEngineKnob1, 0.9f, 130}}},
+    {"restart and a different rate",
+     {{kEngineKnob1, 1.0f, 37},
+      {kEngineKnob1, 0.5f, 80},
+      {kEngineKnob1, 0.0f, 41},
+      {kEngineKnob1, 0.35f, 90},
+      {kEngineKnob1, 0.0f, 33}}},
+    {"rate 1, error periods",
+     {{kEngineKnob1, 0.0f, 0},
+      {kEngineKnob3, 1.0f, 300},
+      {kEngineKnob3, 0.0f, 50},
+      {kEngineKnob3, 0.03f, 50},
+      {kEngineKnob3, 0.01f, 50},
+      {kEngineKnob2, 0.5f, 45},
+      {kEngineKnob3, 0.2f, 100}}},
+    {"error period changed while counting",
+     {{kEngineKnob1, 0.0f, 0},
+      {kEngineKnob3, 1.0f, 50},
+      {kEngineKnob3, 0.05f, 60},
+      {kEngineKnob3, 0.0f, 3},
+      {kEngineKnob3, 1.0f, 150}}},
+    {"fractional rate, bits and errors",
+     {{kEngineKnob1, 0.35f, 0},
+      {kEngineKnob2, 0.55f, 0},
+      {kEngineKnob3, 0.2f, 300},
+      {kEngineKnob2, 1.0f, 64}}},
 };
 
 std::string scriptTestName(const ::testing::TestParamInfo<std::tuple<ScriptCase, FormCase>>& info)
@@ -273,11 +289,12 @@ std::string scriptTestName(const ::testing::TestParamInfo<std::tuple<ScriptCase,
     return name + "_" + forms[static_cast<int>(form.form)] + std::to_string(form.runLength);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ZunDegradeScript,
-                         ::testing::Combine(::testing::ValuesIn(kScripts),
-                                            ::testing::Values(FormCase{Form::Process, 1}, FormCase{Form::Block, 5},
-                                                              FormCase{Form::Block, 32}, FormCase{Form::Pair, 1})),
-                         scriptTestName);
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ZunDegradeScript,
+    ::testing::Combine(::testing::ValuesIn(kScripts),
+                       ::testing::Values(FormCase{Form::Process, 1}, FormCase{Form::Block, 5},
+                                         FormCase{Form::Block, 32}, FormCase{Form::Pair, 1})),
+    scriptTestName);
 
 // A restart requested from another thread in the middle of a run is never lost: it is taken at the start
 // of a run that begins after the request, and from there nothing is taken for 100 samples (rate 0.01) and
@@ -298,12 +315,16 @@ TEST(ZunDegradeThreads, ARestartRequestedDuringARunIsTakenByALaterRun)
             for (int k = 0; k < kRequests; ++k)
             {
                 const int next = runsDone + kRunsApart;
-                while (runsDone < next || !inRun) {}
+                while (runsDone < next || !inRun)
+                {
+                }
                 const int before = runsDone;
                 degrade.setKnob(kEngineKnob1, 1.0f);
                 requestRuns.emplace_back(before, runsDone);
             }
-            while (runsDone < requestRuns.back().second + kRunsApart) {}
+            while (runsDone < requestRuns.back().second + kRunsApart)
+            {
+            }
             done = true;
         });
     std::vector<float> output;
@@ -384,8 +405,8 @@ TEST(ZunDegradeErrors, KnobThreeSetsTheErrorPeriod)
 {
     zunDegrade degrade;
     EXPECT_EQ(degrade.getErrorPeriod(), 100);
-    for (auto [knob, period] : {std::pair{1.0f, 100}, std::pair{0.5f, 50}, std::pair{0.333f, 33},
-                                std::pair{0.0f, 0}})
+    for (auto [knob, period] :
+         {std::pair{1.0f, 100}, std::pair{0.5f, 50}, std::pair{0.333f, 33}, std::pair{0.0f, 0}})
     {
         degrade.setKnob(kEngineKnob3, knob);
         EXPECT_EQ(degrade.getErrorPeriod(), period) << knob;
@@ -403,7 +424,7 @@ TEST(ZunDegradeErrors, ErrorWordIsAStaleSampleRefreshedEveryPeriodPlusOneSamples
     EXPECT_EQ(degrade.process(0.5f), 0.5f);
     for (int n = 3; n <= 7; ++n)
         EXPECT_EQ(degrade.process(0.0f), 0.5f) << n; // 0 OR the stale 0.5
-    EXPECT_EQ(degrade.process(0.0f), 0.0f);           // sample 8 refreshes the word to 0
+    EXPECT_EQ(degrade.process(0.0f), 0.0f);          // sample 8 refreshes the word to 0
 }
 
 TEST(ZunDegradeIntegers, ConversionIsPlainInsideTheRangeAndSaturatedOutside)
@@ -435,7 +456,8 @@ TEST(ZunDegradePair, InputsAtAndBeyondTheIntegerRangeGiveTheScalarFormsSamplesIn
     const float edges[] = {-256.0f, 256.0f, 255.99998f, -255.99998f, 1000.0f, -1000.0f, kInf, -kInf, kNaN};
     zunDegrade left, right, leftAlone, rightAlone;
     for (zunDegrade* engine : {&left, &right, &leftAlone, &rightAlone})
-        engine->setKnob(kEngineKnob3, 0.03f); // the error word refreshed every fourth sample, so it carries them
+        engine->setKnob(kEngineKnob3,
+                        0.03f); // the error word refreshed every fourth sample, so it carries them
     int n = 0;
     for (const float edge : edges)
         for (int lane = 0; lane < 2; ++lane)
@@ -445,12 +467,14 @@ TEST(ZunDegradePair, InputsAtAndBeyondTheIntegerRangeGiveTheScalarFormsSamplesIn
                 const float a = lane == 0 ? edge : plain;
                 const float b = lane == 0 ? plain : edge;
                 // Lanes 2 and 3 carry no meaning; not-a-number there must not disturb the pair.
-                const __m128 y = left.processPair(right, _mm_setr_ps(a, b, kNaN, kNaN));
+                const kqsp_simd::f32x4 y = left.processPair(right, kqsp_simd::make4(a, b, kNaN, kNaN));
                 alignas(16) float out[4];
-                _mm_store_ps(out, y);
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[0]), std::bit_cast<std::uint32_t>(leftAlone.process(a)))
+                kqsp_simd::store4(out, y);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[0]),
+                          std::bit_cast<std::uint32_t>(leftAlone.process(a)))
                     << edge << " lane " << lane;
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[1]), std::bit_cast<std::uint32_t>(rightAlone.process(b)))
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(out[1]),
+                          std::bit_cast<std::uint32_t>(rightAlone.process(b)))
                     << edge << " lane " << lane;
             }
 }

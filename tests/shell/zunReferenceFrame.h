@@ -93,7 +93,7 @@ private:
 
     static zunDistortEngine* engine(zunSignalPath& path, int band, int ch)
     {
-        return path.currentEngine[band][ch].load();
+        return path.currentEngine[band].load()->channel[ch];
     }
 
     static float multiPath(zunSignalPath& path, int ch, float input)
@@ -156,11 +156,12 @@ private:
         for (int ch = 0; ch < channels; ++ch)
             path.ladder[ch].setFrequency(path.cutoff);
         const float c = path.compressSmoother.tick();
-        path.compressor.setAttack(0.0005f * c + 0.0005f * (1.0f - c));
+        // Attack, ratio and release blend equal ends, which is exactly the end.
+        path.compressor.setAttack(0.0005f);
         path.compressor.setInputGain(10.0f * c);
         path.compressor.setOutputGain(18.0f * c);
-        path.compressor.setRatio(1000.0f * c + 1000.0f * (1.0f - c));
-        path.compressor.setRelease(0.05f * c + 0.05f * (1.0f - c));
+        path.compressor.setRatio(1000.0f);
+        path.compressor.setRelease(0.05f);
         path.compressor.setThreshold(0.0f * (1.0f - c) - 30.0f * c);
         path.highMeter.process(path.highPeak);
         path.lowMeter.process(path.lowPeak);

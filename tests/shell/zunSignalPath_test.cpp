@@ -19,6 +19,8 @@
 #include <new>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Every allocation of the test binary is counted, so a test can prove the audio path makes none. Under
 // AddressSanitizer the sanitizer owns the allocation functions, and the count is left out.
@@ -282,6 +284,25 @@ TEST_F(SignalPath, FirstTickAfterSuspendReturnsTheExactSettings)
     EXPECT_EQ(path.getLowGain(), manager.getProcessingValue(kParamLoGain));
 }
 
+TEST_F(SignalPath, CompressGlideKeepsAttackRatioAndReleaseExactlyAtTheirConstants)
+{
+    // Each target is glided to from the last, so the ticks pass through hundreds of amounts.
+    applyProgram(0);
+    int ticks = 0;
+    for (float target : {1.0f, 0.0f, 0.37f, 0.93f, 0.05f, 0.61f})
+    {
+        set(kParamCompress, target);
+        for (int block = 0; block < 200; ++block, ++ticks)
+        {
+            processFrames(zunSignalPath::kControlInterval);
+            const kqsp_compressor& compressor = path.getCompressor();
+            ASSERT_EQ(compressor.getAttackSeconds(), 0.0005f) << "tick " << ticks;
+            ASSERT_EQ(compressor.getRatio(), 1000.0f) << "tick " << ticks;
+            ASSERT_EQ(compressor.getReleaseSeconds(), 0.05f) << "tick " << ticks;
+        }
+    }
+}
+
 TEST_F(SignalPath, FreshInstanceGlidesFromZeroTowardTheSettings)
 {
     applyProgram(0);
@@ -490,11 +511,17 @@ TEST_P(SignalPathReference, FrameEqualsThePlainPerSampleFrameOnEveryProgramInBot
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference,
-                         ::testing::Values(ReferenceCase{2, 2, 512}, ReferenceCase{2, 2, 1},
-                                           ReferenceCase{2, 2, 45}, ReferenceCase{1, 2, 100},
-                                           ReferenceCase{1, 1, 512}, ReferenceCase{1, 1, 45},
-                                           ReferenceCase{1, 1, 7}));
+// Stereo, one input to stereo and mono, each in every block size.
+std::vector<ReferenceCase> referenceCases()
+{
+    std::vector<ReferenceCase> cases;
+    for (const auto& [inputs, outputs] : {std::pair{2, 2}, std::pair{1, 2}, std::pair{1, 1}})
+        for (int blockSize : {1, 7, 45, 100, 512})
+            cases.push_back({inputs, outputs, blockSize});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FormsAndBlockSizes, SignalPathReference, ::testing::ValuesIn(referenceCases()));
 
 // Renders the clean and the dirty signal through two instances of the same settings. The levels are
 // those over 100 ms, 300 ms after the burst's end.
@@ -684,7 +711,7 @@ class SignalPathKnobLimit : public ::testing::TestWithParam<KnobLimitCase>
 TEST_P(SignalPathKnobLimit, KnobValueOutsideTheRangeActsAsTheNearestEnd)
 {
     const KnobLimitCase c = GetParam();
-    const int knobs[] = {kParamHiKnob1, kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2,
+    const int knobs[] = {kParamHiKnob1,  kParamHiKnob2, kParamHiKnob3, kParamMidKnob1, kParamMidKnob2,
                          kParamMidKnob3, kParamLoKnob1, kParamLoKnob2, kParamLoKnob3};
     zunParameterManager managers[2];
     zunSignalPath paths[2];

@@ -1,0 +1,84 @@
+#pragma once
+// The operations of kqsp_simd on a single float, lane by lane as the vector forms give them (masks are
+// floats with all bits set or none), so that one formula written as a template over the value type
+// serves a block's per-sample process (V = float) and its four-lane step (V = f32x4). The same on every
+// back end; pure, noexcept, audio thread.
+
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
+namespace kqsp_simd
+{
+namespace detail
+{
+inline std::uint32_t bitsOf(float x) noexcept
+{
+    return std::bit_cast<std::uint32_t>(x);
+}
+inline float floatOf(std::uint32_t bits) noexcept
+{
+    return std::bit_cast<float>(bits);
+}
+inline float maskOf(bool holds) noexcept
+{
+    return floatOf(holds ? ~std::uint32_t{0} : 0u);
+}
+} // namespace detail
+
+inline float add(float a, float b) noexcept
+{
+    return a + b;
+}
+inline float sub(float a, float b) noexcept
+{
+    return a - b;
+}
+inline float mul(float a, float b) noexcept
+{
+    return a * b;
+}
+inline float div(float a, float b) noexcept
+{
+    return a / b;
+}
+/// a > b ? a : b, as the vector form: b where either is a not-a-number.
+inline float maximum(float a, float b) noexcept
+{
+    return a > b ? a : b;
+}
+inline float bitAnd(float a, float b) noexcept
+{
+    return detail::floatOf(detail::bitsOf(a) & detail::bitsOf(b));
+}
+inline float bitOr(float a, float b) noexcept
+{
+    return detail::floatOf(detail::bitsOf(a) | detail::bitsOf(b));
+}
+inline float bitXor(float a, float b) noexcept
+{
+    return detail::floatOf(detail::bitsOf(a) ^ detail::bitsOf(b));
+}
+/// ~a & b.
+inline float andNot(float a, float b) noexcept
+{
+    return detail::floatOf(~detail::bitsOf(a) & detail::bitsOf(b));
+}
+inline float less(float a, float b) noexcept
+{
+    return detail::maskOf(a < b);
+}
+inline float equal(float a, float b) noexcept
+{
+    return detail::maskOf(a == b);
+}
+
+/// A constant kept in the four lanes of c, as a value of type V: c itself, or its lane 0.
+template <typename V, typename Lanes> inline V constantAs(Lanes c) noexcept
+{
+    if constexpr (std::is_same_v<V, float>)
+        return first(c);
+    else
+        return c;
+}
+} // namespace kqsp_simd
