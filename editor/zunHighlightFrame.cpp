@@ -7,6 +7,11 @@ zunHighlightFrame::zunHighlightFrame(const CRect& size, zunEditor& owner)
 {
 }
 
+zunHighlightFrame::~zunHighlightFrame()
+{
+    releaseMouseCapture();
+}
+
 void zunHighlightFrame::beginEdit(int32_t tag)
 {
     editor.beginEdit(tag);

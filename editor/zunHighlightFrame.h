@@ -11,6 +11,9 @@ class zunHighlightFrame final : public CHighlightFrame
 public:
     /// editor outlives the frame.
     zunHighlightFrame(const CRect& size, zunEditor& editor);
+    /// Ends a gesture still in progress (the host closes the editor while the button is held), so the
+    /// host gets its end-edit: the base frame's destructor would end it where edits reach nobody.
+    ~zunHighlightFrame() override;
 
     void beginEdit(int32_t tag) override;
     void endEdit(int32_t tag) override;

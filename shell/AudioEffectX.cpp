@@ -34,6 +34,9 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         return getGetTailSize();
     case effGetVstVersion:
         return getVstVersion();
+    case effCanBeAutomated:
+        // Every parameter can be automated; hosts offer no automation for one answered 0.
+        return isParameterInRange(index) ? 1 : 0;
     case effVendorSpecific:
         return vendorSpecific(index, value, ptr, opt);
     default:

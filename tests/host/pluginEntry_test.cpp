@@ -285,10 +285,17 @@ TEST_F(FerrovoxBinary, NullTextPointersAreHarmless)
 TEST_F(FerrovoxBinary, OpcodesItDoesNotHandleAnswerZero)
 {
     char buffer[256] = {};
-    for (int32_t opcode :
-         std::initializer_list<int32_t>{9, effGetChunk, effSetChunk, effCanBeAutomated, 27, 33, 42, 50, 56,
-                                        71, 72, 77, 9999, -1, INT_MAX, INT_MIN})
+    for (int32_t opcode : std::initializer_list<int32_t>{9, effGetChunk, effSetChunk, 27, 33, 42, 50, 56, 71,
+                                                         72, 77, 9999, -1, INT_MAX, INT_MIN})
         EXPECT_EQ(plugin->dispatch(opcode, 0, 0, buffer), 0) << opcode;
+}
+
+TEST_F(FerrovoxBinary, EveryParameterCanBeAutomatedAndNoOtherIndex)
+{
+    for (int32_t index = 0; index < kNumParameters; ++index)
+        EXPECT_EQ(plugin->dispatch(effCanBeAutomated, index), 1) << index;
+    for (int32_t index : {26, 30, -1, INT_MIN, INT_MAX})
+        EXPECT_EQ(plugin->dispatch(effCanBeAutomated, index), 0) << index;
 }
 
 TEST_F(FerrovoxBinary, ProvidesSixtyFourNamedProgramSlots)

@@ -259,6 +259,62 @@ TEST_F(EditorWindow, DragOnAKnobIsOneHostEditGesture)
     expectNoXErrorsAndNoConnectionLeft();
 }
 
+namespace
+{
+/// A control held down with the mouse while the host ends the editor.
+struct HeldControl
+{
+    const char* name;
+    int32_t tag;
+    int x; ///< where it is pressed, in the editor's window
+    int y;
+    bool hostReopens; ///< the host opens the editor again instead of closing it
+};
+
+constexpr HeldControl kHeldControls[] = {
+    {"Input knob", kInputIndex, kInputCentreX, kInputCentreY, false},
+    {"Input knob, reopened", kInputIndex, kInputCentreX, kInputCentreY, true},
+    {"middle engine selector", 16, 240, 154, false},
+    {"mode button", 8, (34 + 74) / 2, (273 + 324) / 2, false},
+};
+} // namespace
+
+TEST_F(EditorWindow, ClosingDuringAGestureEndsTheHostEdit)
+{
+    for (const HeldControl& held : kHeldControls)
+    {
+        SCOPED_TRACE(held.name);
+        auto plugin = loadPlugin();
+        const unsigned long ours = openInParent(*plugin);
+        ASSERT_NE(ours, 0u);
+        plugin->clearRequests();
+
+        hostDisplay->movePointer(ours, held.x, held.y);
+        hostDisplay->pressButton(1);
+        hostDisplay->movePointer(ours, held.x, held.y - 10);
+        plugin->editorIdle();
+        ASSERT_EQ(plugin->countRequests(audioMasterBeginEdit), 1);
+        if (held.hostReopens)
+            ASSERT_TRUE(plugin->openEditor(parentHandle()));
+        else
+            plugin->closeEditor();
+
+        const std::vector<HostRequest> requests = plugin->requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().opcode, audioMasterEndEdit);
+        EXPECT_EQ(requests.back().index, held.tag);
+        EXPECT_EQ(plugin->countRequests(audioMasterEndEdit), 1);
+
+        // The release lands after the gesture ended: no second end.
+        hostDisplay->releaseButton(1);
+        plugin->editorIdle();
+        plugin->closeEditor();
+        EXPECT_EQ(plugin->countRequests(audioMasterBeginEdit), 1);
+        EXPECT_EQ(plugin->countRequests(audioMasterEndEdit), 1);
+        expectNoXErrorsAndNoConnectionLeft();
+    }
+}
+
 TEST_F(EditorWindow, ShiftControlClickStartsLearnWithoutMovingTheKnob)
 {
     auto plugin = loadPlugin();
