@@ -430,6 +430,17 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
         meter->setSampleRate(rateHz);
 }
 
+zunSignalPath::Parts zunSignalPath::partsForTesting() noexcept
+{
+    return {controlCounter,   lowCrossover,   highCrossover,    currentEngine,    ladder,
+            compressor,       inputSmoother,  outputSmoother,   lowGainSmoother,  midGainSmoother,
+            highGainSmoother, cutoffSmoother, compressSmoother, lowSplitSmoother, highSplitSmoother,
+            inputGain,        outputGain,     lowGain,          midGain,          highGain,
+            cutoff,           lowPeak,        midPeak,          highPeak,         lowMeter,
+            midMeter,         highMeter,      shownLowMeter,    shownMidMeter,    shownHighMeter,
+            shownLowGain,     shownMidGain,   shownHighGain,    lastOutputs};
+}
+
 zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager) const noexcept
 {
     constexpr auto relaxed = std::memory_order_relaxed;
