@@ -1,8 +1,8 @@
 #pragma once
-// The operations of kqsp_simd on a single float, lane by lane as the vector forms give them (masks are
-// floats with all bits set or none), so that one formula written as a template over the value type
-// serves a block's per-sample process (V = float) and its four-lane step (V = f32x4). The same on every
-// back end; pure, noexcept, audio thread.
+// The operations of kqsp_simd on a single float or double, lane by lane as the vector forms give them
+// (masks are floats with all bits set or none), so that one formula written as a template over the value
+// type serves a block's per-sample process (V = float or double) and its vector step (V = f32x4 or
+// f64x2). The same on every back end; pure, noexcept, audio thread.
 
 #include <bit>
 #include <cstdint>
@@ -35,6 +35,18 @@ inline float sub(float a, float b) noexcept
     return a - b;
 }
 inline float mul(float a, float b) noexcept
+{
+    return a * b;
+}
+inline double add(double a, double b) noexcept
+{
+    return a + b;
+}
+inline double sub(double a, double b) noexcept
+{
+    return a - b;
+}
+inline double mul(double a, double b) noexcept
 {
     return a * b;
 }
