@@ -59,6 +59,16 @@ inline float maximum(float a, float b) noexcept
 {
     return a > b ? a : b;
 }
+/// a > b ? a : b, as the vector form: b where either is a not-a-number.
+inline double maximum(double a, double b) noexcept
+{
+    return a > b ? a : b;
+}
+/// a < b ? a : b, as the vector form: b where either is a not-a-number.
+inline double minimum(double a, double b) noexcept
+{
+    return a < b ? a : b;
+}
 inline float bitAnd(float a, float b) noexcept
 {
     return detail::floatOf(detail::bitsOf(a) & detail::bitsOf(b));
