@@ -628,21 +628,16 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
     // lives across the engine calls is spilled and reloaded anyway (they preserve no vector register),
     // and a short run has too few samples for a copy to pay.
     // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
-    // sines in one step); a band on "Thru" is skipped without looking at its engines.
-    const unsigned active = activeBands.load(std::memory_order_relaxed);
+    // sines in one step); "Thru" is called as every other type is.
     // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
     const auto runPair = [&](int band, kqsp_simd::f32x4 pair) __attribute__((always_inline))
     {
-        if ((active & (1u << band)) == 0) return pair;
         const BandEngines& engines = *currentEngine[band].load(std::memory_order_relaxed);
         return engines.channel[0]->processPair(*engines.channel[1], pair);
     };
     // Mono: a band's left engine on the sample, in place.
     const auto run = [&](int band, float& x)
-    {
-        if ((active & (1u << band)) != 0)
-            currentEngine[band].load(std::memory_order_relaxed)->channel[0]->processBlock(&x, 1);
-    };
+    { currentEngine[band].load(std::memory_order_relaxed)->channel[0]->processBlock(&x, 1); };
 
     // The mono form runs the right lanes along on the left input and takes their state back at each
     // step, from the registers that held it for the step: a copy kept for the end of the call lived
@@ -674,7 +669,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
         kqsp_simd::f64x2
             x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
-        kqsp_compressor_ahead compressorAhead; // stereo, with engines
+        kqsp_compressor_ahead compressorAhead; // stereo
         if constexpr (stereo)
         {
             // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
@@ -710,10 +705,10 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
             const kqsp_simd::f32x4 lowBand = lowPathLanes(split);
             const kqsp_simd::f32x4 midBand = lowPathLanes(upperSplit);
             const kqsp_simd::f32x4 highBand = highPathLanes(upperSplit);
-            // With engines, the compressor's gain of the released envelope is formed ahead, beside the
-            // engines' chain (kqsp_compressor_ahead): its exponent before the engines, its power after
+            // The compressor's gain of the released envelope is formed ahead, beside the engines' chain
+            // (kqsp_compressor_ahead): its exponent before the engines, its power after
             // them, so that neither waits in the processor's queues in front of the engines' work.
-            if (active != 0) compressorAhead.prepareExponent(compressor);
+            compressorAhead.prepareExponent(compressor);
             if constexpr (series)
             {
                 // Recombined mid, low, high, then the three engines one after the other on the pair.
@@ -725,7 +720,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                 const kqsp_simd::f32x4 lowInput = runPair(kBandMid, midInput);
                 raisePeaks(lowInput, midInput, highInput);
                 x = kqsp_simd::lowToDouble(runPair(kBandLow, lowInput));
-                if (active != 0) compressorAhead.prepareGain();
+                compressorAhead.prepareGain();
             }
             else
             {
@@ -739,7 +734,7 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
                     runPair(kBandLow, kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain)));
                 const kqsp_simd::f32x4 high =
                     runPair(kBandHigh, kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
-                if (active != 0) compressorAhead.prepareGain();
+                compressorAhead.prepareGain();
                 x = kqsp_simd::lowToDouble(kqsp_simd::add(kqsp_simd::add(mid, low), high));
             }
         }
@@ -785,15 +780,10 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         }
         if constexpr (stereo)
         {
-            if (active != 0)
-            {
-                const float gain =
-                    compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));
-                compressed[0] = compressor.stereo(filtered[0], gain);
-                compressed[1] = compressor.stereo(filtered[1], gain);
-            }
-            else
-                compressor.processStereoFast(filtered[0], filtered[1], compressed[0], compressed[1]);
+            const float gain =
+                compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));
+            compressed[0] = compressor.stereo(filtered[0], gain);
+            compressed[1] = compressor.stereo(filtered[1], gain);
             outLeft[i] = limitToFullScale(compressed[0] * outputGain);
             outRight[i] = limitToFullScale(compressed[1] * outputGain);
         }

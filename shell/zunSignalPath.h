@@ -218,8 +218,8 @@ private:
     std::array<std::array<BandEngines, kNumEngineTypes>, kNumBands> bandEngines{};
     std::array<std::atomic<const BandEngines*>, kNumBands> currentEngine{};
     /// Bit b set when band b runs an engine other than "Thru" (both channels always run the same type):
-    /// a short run reads this one word instead of comparing six engine pointers. Stored after the
-    /// pointers; a run that sees a bit before its pointers calls "Thru", which leaves the sample as it is.
+    /// a mono run reads this one word to choose the form without engines. Stored after the pointers; a
+    /// run that sees a bit before its pointers calls "Thru", which leaves the sample as it is.
     std::atomic<unsigned> activeBands{0};
     std::array<kqsp_filter_kq_moog, kNumChannels> ladder;
     kqsp_compressor compressor;
