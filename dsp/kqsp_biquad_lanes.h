@@ -131,10 +131,8 @@ public:
     [[gnu::always_inline]] kqsp_simd::f32x4 process(kqsp_simd::f32x4 x) noexcept
     {
         const kqsp_simd::f32x4 previous = y0;
-        kqsp_simd::f32x4 out = kqsp_simd::add(kqsp_simd::mul(b0, x), kqsp_simd::mul(b1, x1));
-        out = kqsp_simd::add(out, kqsp_simd::mul(b2, x2));
-        out = kqsp_simd::sub(out, kqsp_simd::mul(a1, previous));
-        out = kqsp_simd::sub(out, kqsp_simd::mul(a2, y1));
+        const kqsp_simd::f32x4 out =
+            kqsp_filter_rbj::directFormOutput(x, x1, x2, previous, y1, b0, b1, b2, a1, a2);
         y0 = out;
         x2 = x1;
         x1 = x;

@@ -24,8 +24,7 @@ kqsp_filter_kq_moog::kqsp_filter_kq_moog() noexcept : kqsp_filter(defaultFrequen
 
 void kqsp_filter_kq_moog::reset() noexcept
 {
-    in1 = in2 = in3 = in4 = 0.0;
-    out1 = out2 = out3 = out4 = 0.0;
+    stages = {};
 }
 
 void kqsp_filter_kq_moog::setQ(float r) noexcept

@@ -5,7 +5,7 @@
 
 #include "dsp/kqsp_filter.h"
 
-#include <algorithm>
+#include "dsp/simd/kqsp_simd.h"
 #include <array>
 #include <atomic>
 
@@ -19,31 +19,48 @@ public:
 
     /// Clears the four stages.
     void reset() noexcept override;
+    /// One ladder's four stages. A stage's input is the output of the stage before at the step before
+    /// (the recursion writes them so, a reset clears both), so stages 2 to 4 keep only their outputs.
+    struct Stages
+    {
+        double in1, out1, out2, out3, out4;
+    };
+    /// The coefficients and constants a step reads.
+    struct Terms
+    {
+        double drive, fb, g, f4, lowestInput, highestInput, zeroWeight, inputScale;
+    };
+    /// One step, for D = double (process, with Stages and Terms) or kqsp_simd::f64x2 (two ladders side
+    /// by side, kqsp_ladder_pair, with its own two-lane structures of the same fields): x driven, less
+    /// the resonance feedback, limited to the input range (a not-a-number passes, as std::clamp passes
+    /// it), d added, then the four stages. Advances the stages and returns the fourth one's output.
+    /// Audio thread.
+    template <typename StagesOfD, typename TermsOfD, typename D>
+    static D step(StagesOfD& s, const TermsOfD& t, D x, D d) noexcept
+    {
+        using namespace kqsp_simd;
+        D a = sub(mul(x, t.drive), mul(t.fb, s.out4));
+        a = minimum(t.highestInput, maximum(t.lowestInput, a));
+        a = add(a, d);
+        const D in = mul(mul(a, t.inputScale), t.f4);
+        const D stage1 = add(add(in, mul(t.zeroWeight, s.in1)), mul(t.g, s.out1));
+        const D stage2 = add(add(stage1, mul(t.zeroWeight, s.out1)), mul(t.g, s.out2));
+        const D stage3 = add(add(stage2, mul(t.zeroWeight, s.out2)), mul(t.g, s.out3));
+        const D stage4 = add(add(stage3, mul(t.zeroWeight, s.out3)), mul(t.g, s.out4));
+        s = {in, stage1, stage2, stage3, stage4};
+        return stage4;
+    }
+
     /// One sample; the output is DC gain 2 of x with resonance 0, limited near +-0.99. Audio thread.
     float process(float x) noexcept override
     {
-        double a = x * inputDrive - fb * out4;
-        a = std::clamp(a, -inputLimit, inputLimit);
         // The anti-denormal value flips on every call of any instance. Relaxed load and store (plain
         // moves on x86): instances on different threads may lose a flip, which only changes the sign of
         // a 1e-05 offset, and no flip needs a lock or a locked instruction.
         const double d = denormalOffset.load(std::memory_order_relaxed);
         denormalOffset.store(-d, std::memory_order_relaxed);
-        a = a + d;
-        const double in = a * inputScale * f4;
-        const double stage1 = in + zeroWeight * in1 + g * out1;
-        const double stage2 = stage1 + zeroWeight * in2 + g * out2;
-        const double stage3 = stage2 + zeroWeight * in3 + g * out3;
-        const double stage4 = stage3 + zeroWeight * in4 + g * out4;
-        in1 = in;
-        in2 = stage1;
-        in3 = stage2;
-        in4 = stage3;
-        out1 = stage1;
-        out2 = stage2;
-        out3 = stage3;
-        out4 = stage4;
-        return static_cast<float>(stage4);
+        const Terms terms{inputDrive, fb, g, f4, -inputLimit, inputLimit, zeroWeight, inputScale};
+        return static_cast<float>(step(stages, terms, static_cast<double>(x), d));
     }
     /// Resonance: k = 0.4 * r; an unchanged k does nothing.
     void setQ(float r) noexcept override;
@@ -53,30 +70,28 @@ public:
     /// the .cpp) and the present rate; setFrequency calls it for a changed cutoff.
     void updateCoefficients() noexcept override;
 
-    State getState() const noexcept { return {in1, in2, in3, in4, out1, out2, out3, out4}; }
+    State getState() const noexcept
+    {
+        const Stages& s = stages;
+        return {s.in1, s.out1, s.out2, s.out3, s.out1, s.out2, s.out3, s.out4};
+    }
 
     /// Coefficients and stage values as plain values, for a caller that runs two ladders side by side in
     /// vector lanes (kqsp_ladder_pair) and hands the advanced stages back with setLane.
     struct Lane
     {
         double drive, fb, g, f4;
-        double in1, in2, in3, in4, out1, out2, out3, out4;
+        double in1, out1, out2, out3, out4;
     };
     Lane getLane() const noexcept
     {
-        return {inputDrive, fb, g, f4, in1, in2, in3, in4, out1, out2, out3, out4};
+        const Stages& s = stages;
+        return {inputDrive, fb, g, f4, s.in1, s.out1, s.out2, s.out3, s.out4};
     }
     /// Takes the stage values of lane; the coefficients stay.
     void setLane(const Lane& lane) noexcept
     {
-        in1 = lane.in1;
-        in2 = lane.in2;
-        in3 = lane.in3;
-        in4 = lane.in4;
-        out1 = lane.out1;
-        out2 = lane.out2;
-        out3 = lane.out3;
-        out4 = lane.out4;
+        stages = {lane.in1, lane.out1, lane.out2, lane.out3, lane.out4};
     }
     /// The alternating anti-denormal value that every instance adds and flips.
     static double getSharedOffset() noexcept { return denormalOffset.load(std::memory_order_relaxed); }
@@ -102,8 +117,7 @@ private:
     static_assert(std::atomic<double>::is_always_lock_free);
 
     double fc = 0.0;
-    double in1 = 0.0, in2 = 0.0, in3 = 0.0, in4 = 0.0;
-    double out1 = 0.0, out2 = 0.0, out3 = 0.0, out4 = 0.0;
+    Stages stages{};
     // The resonance (setQ) may change on a parameter thread while the audio thread runs and retunes:
     // what both sides touch is relaxed atomic.
     kqsp_relaxed<double> f = 0.0;

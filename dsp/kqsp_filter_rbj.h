@@ -5,6 +5,7 @@
 
 #include "dsp/kqsp_filter.h"
 
+#include "dsp/simd/kqsp_simd.h"
 #include <array>
 
 class kqsp_filter_rbj : public kqsp_filter
@@ -51,6 +52,15 @@ public:
     float getB1() const noexcept { return b1; }
     float getB2() const noexcept { return b2; }
 
+    /// The recursion's output for V = float (process) or kqsp_simd::f32x4 (four sections side by side,
+    /// kqsp_biquad_lanes): b0 x + b1 x1 + b2 x2 − a1 y0 − a2 y1, summed left to right. Audio thread.
+    template <typename V>
+    static V directFormOutput(V x, V x1, V x2, V y0, V y1, V b0, V b1, V b2, V a1, V a2) noexcept
+    {
+        using namespace kqsp_simd;
+        return sub(sub(add(add(mul(b0, x), mul(b1, x1)), mul(b2, x2)), mul(a1, y0)), mul(a2, y1));
+    }
+
 protected:
     static constexpr float defaultFrequencyHz = 1000.0f;
     static constexpr float defaultQ = 0.707f;
@@ -62,7 +72,7 @@ protected:
     template <bool withOffset> float step(float x) noexcept
     {
         const float previous = y0;
-        const float out = b0 * x + b1 * x1 + b2 * x2 - a1 * previous - a2 * y1;
+        const float out = directFormOutput(x, x1, x2, previous, y1, b0, b1, b2, a1, a2);
         y2 = y1;
         y1 = previous;
         y0 = out;

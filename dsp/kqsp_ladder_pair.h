@@ -1,12 +1,9 @@
 #pragma once
-// Two ladder low-passes side by side in the two double lanes of an SSE2 register (lane 0 left, lane 1
-// right): the frame's filters in one step. Each lane performs exactly the double arithmetic of
-// kqsp_filter_kq_moog::process in the same order, so outputs and stage values are bit-identical to the
-// filter's own. The shared anti-denormal value is passed in per lane by the caller, who keeps its flips
-// in order. The pair takes coefficients and stages from the filters and hands the stages back. A filter's
-// second to fourth stage inputs are always its first to third stage outputs (the recursion writes them
-// so, a reset clears both), so the pair keeps each of those values once.
-// Audio thread.
+// Two ladder low-passes side by side in two double lanes (lane 0 left, lane 1 right): the frame's
+// filters in one step. Each lane runs kqsp_filter_kq_moog::step, the filter's own, so outputs and stage
+// values are bit-identical to the filter's. The shared anti-denormal value is passed in per lane by the
+// caller, who keeps its flips in order. The pair takes coefficients and stages from the filters and
+// hands the stages back. Audio thread.
 
 #include "dsp/kqsp_filter_kq_moog.h"
 
@@ -20,11 +17,9 @@ public:
     {
         const kqsp_filter_kq_moog::Lane l = left.getLane();
         const kqsp_filter_kq_moog::Lane r = right.getLane();
-        in1 = kqsp_simd::make2(l.in1, r.in1);
-        out1 = kqsp_simd::make2(l.out1, r.out1);
-        out2 = kqsp_simd::make2(l.out2, r.out2);
-        out3 = kqsp_simd::make2(l.out3, r.out3);
-        out4 = kqsp_simd::make2(l.out4, r.out4);
+        stages = {kqsp_simd::make2(l.in1, r.in1), kqsp_simd::make2(l.out1, r.out1),
+                  kqsp_simd::make2(l.out2, r.out2), kqsp_simd::make2(l.out3, r.out3),
+                  kqsp_simd::make2(l.out4, r.out4)};
         takeCoefficients(l, r);
     }
 
@@ -47,55 +42,44 @@ public:
     {
         const auto blend = [](kqsp_simd::f64x2 old, kqsp_simd::f64x2 now)
         { return kqsp_simd::withFirst(old, now); };
-        in1 = blend(before.in1, in1);
-        out1 = blend(before.out1, out1);
-        out2 = blend(before.out2, out2);
-        out3 = blend(before.out3, out3);
-        out4 = blend(before.out4, out4);
+        Stages& s = stages;
+        const Stages& b = before.stages;
+        s = {blend(b.in1, s.in1), blend(b.out1, s.out1), blend(b.out2, s.out2), blend(b.out3, s.out3),
+             blend(b.out4, s.out4)};
     }
 
     /// One sample per lane: x holds the two inputs (floats widened to double), d the anti-denormal value
     /// each lane adds. Returns the two outputs, still in double.
     [[gnu::always_inline]] kqsp_simd::f64x2 process(kqsp_simd::f64x2 x, kqsp_simd::f64x2 d) noexcept
     {
-        kqsp_simd::f64x2 a = kqsp_simd::sub(kqsp_simd::mul(x, drive), kqsp_simd::mul(fb, out4));
-        // max then min passes a not-a-number through, as the scalar clamp does.
-        a = kqsp_simd::maximum(lowestInput, a);
-        a = kqsp_simd::minimum(highestInput, a);
-        a = kqsp_simd::add(a, d);
-        const kqsp_simd::f64x2 zero = zeroWeight;
-        const kqsp_simd::f64x2 in = kqsp_simd::mul(kqsp_simd::mul(a, inputScale), f4);
-        const kqsp_simd::f64x2 stage1 =
-            kqsp_simd::add(kqsp_simd::add(in, kqsp_simd::mul(zero, in1)), kqsp_simd::mul(g, out1));
-        const kqsp_simd::f64x2 stage2 =
-            kqsp_simd::add(kqsp_simd::add(stage1, kqsp_simd::mul(zero, out1)), kqsp_simd::mul(g, out2));
-        const kqsp_simd::f64x2 stage3 =
-            kqsp_simd::add(kqsp_simd::add(stage2, kqsp_simd::mul(zero, out2)), kqsp_simd::mul(g, out3));
-        const kqsp_simd::f64x2 stage4 =
-            kqsp_simd::add(kqsp_simd::add(stage3, kqsp_simd::mul(zero, out3)), kqsp_simd::mul(g, out4));
-        in1 = in;
-        out1 = stage1;
-        out2 = stage2;
-        out3 = stage3;
-        out4 = stage4;
-        return stage4;
+        return kqsp_filter_kq_moog::step(stages, terms, x, d);
     }
 
     /// A lane's output of the last sample, in double (lane 0 left, 1 right).
     double lastOutput(int lane) const noexcept
     {
         alignas(16) double both[2];
-        kqsp_simd::store2(both, out4);
+        kqsp_simd::store2(both, stages.out4);
         return both[lane];
     }
 
 private:
+    /// kqsp_filter_kq_moog's Stages and Terms, one lane per filter.
+    struct Stages
+    {
+        kqsp_simd::f64x2 in1, out1, out2, out3, out4;
+    };
+    struct Terms
+    {
+        kqsp_simd::f64x2 drive, fb, g, f4, lowestInput, highestInput, zeroWeight, inputScale;
+    };
+
     void takeCoefficients(const kqsp_filter_kq_moog::Lane& l, const kqsp_filter_kq_moog::Lane& r) noexcept
     {
-        drive = kqsp_simd::make2(l.drive, r.drive);
-        fb = kqsp_simd::make2(l.fb, r.fb);
-        g = kqsp_simd::make2(l.g, r.g);
-        f4 = kqsp_simd::make2(l.f4, r.f4);
+        terms.drive = kqsp_simd::make2(l.drive, r.drive);
+        terms.fb = kqsp_simd::make2(l.fb, r.fb);
+        terms.g = kqsp_simd::make2(l.g, r.g);
+        terms.f4 = kqsp_simd::make2(l.f4, r.f4);
     }
 
     void storeLane(kqsp_filter_kq_moog& filter, int lane) const noexcept
@@ -107,23 +91,24 @@ private:
             return both[lane];
         };
         kqsp_filter_kq_moog::Lane l = filter.getLane();
-        l.in1 = pick(in1);
-        l.out1 = pick(out1);
-        l.out2 = pick(out2);
-        l.out3 = pick(out3);
-        l.in2 = l.out1;
-        l.in3 = l.out2;
-        l.in4 = l.out3;
-        l.out4 = pick(out4);
+        l.in1 = pick(stages.in1);
+        l.out1 = pick(stages.out1);
+        l.out2 = pick(stages.out2);
+        l.out3 = pick(stages.out3);
+        l.out4 = pick(stages.out4);
         filter.setLane(l);
     }
 
-    kqsp_simd::f64x2 drive{}, fb{}, g{}, f4{};
-    // The filter's constants, held like the coefficients: a single step (a 1-frame block) then reads
-    // them as operands, where the compiler would rebuild a broadcast of each (two instructions) per use.
-    kqsp_simd::f64x2 lowestInput = kqsp_simd::fill2(-kqsp_filter_kq_moog::kInputLimit);
-    kqsp_simd::f64x2 highestInput = kqsp_simd::fill2(kqsp_filter_kq_moog::kInputLimit);
-    kqsp_simd::f64x2 zeroWeight = kqsp_simd::fill2(kqsp_filter_kq_moog::kZeroWeight);
-    kqsp_simd::f64x2 inputScale = kqsp_simd::fill2(kqsp_filter_kq_moog::kInputScale);
-    kqsp_simd::f64x2 in1{}, out1{}, out2{}, out3{}, out4{}; // the stage inputs 2..4 are out1..out3
+    // The filter's constants are held in the terms like the coefficients: a single step (a 1-frame
+    // block) then reads them as operands, where the compiler would rebuild a broadcast of each (two
+    // instructions) per use.
+    Terms terms{{},
+                {},
+                {},
+                {},
+                kqsp_simd::fill2(-kqsp_filter_kq_moog::kInputLimit),
+                kqsp_simd::fill2(kqsp_filter_kq_moog::kInputLimit),
+                kqsp_simd::fill2(kqsp_filter_kq_moog::kZeroWeight),
+                kqsp_simd::fill2(kqsp_filter_kq_moog::kInputScale)};
+    Stages stages{};
 };

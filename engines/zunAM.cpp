@@ -21,16 +21,9 @@ void zunAM::setSampleRate(float rateHz) noexcept
     oscillator.retune(inverseSampleRate);
 }
 
-float zunAM::clip(float a, float upper, float lower) noexcept
-{
-    if (a > upper) return upper;
-    if (a < lower) return lower;
-    return a;
-}
-
 float zunAM::modulator() noexcept
 {
-    const float a = clip(shapeGain * oscillator.tick(), upperLimit, lowerLimit);
+    const float a = shaped<float>(oscillator.tick(), shapeGain, lowerLimit, upperLimit);
     lastModulator = a;
     return a;
 }
@@ -39,7 +32,7 @@ float zunAM::step(float x) noexcept
 {
     const float a = modulator();
     const double depth = static_cast<double>(amount);
-    return static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) * static_cast<double>(x));
+    return static_cast<float>(modulate<double>(x, a, depth, 1.0 - depth));
 }
 
 float zunAM::process(float x) noexcept
@@ -87,18 +80,17 @@ void zunAM::processBlock(float* samples, int count) noexcept
     for (int i = 0; i < count; ++i)
     {
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
-        a = clip(gain * modulatorIn, upper, lower);
-        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) *
-                                        static_cast<double>(samples[i]));
+        a = shaped(modulatorIn, gain, lower, upper);
+        samples[i] = static_cast<float>(modulate<double>(samples[i], a, depth, 1.0 - depth));
     }
     oscillator.phase = phase;
     oscillator.lastOutput = modulatorIn;
     lastModulator = a;
 }
 
-// Four samples per step: the ticks one after the other (the phase's chain), then the shaping, the clip
-// (by masks, so the modulator never steers a branch) and the arithmetic of the four in vector lanes, each
-// lane performing the scalar step's operations; a last group of fewer than four one sample at a time.
+// Four samples per step: the ticks one after the other (the phase's chain), then the shaping, the limit
+// and the arithmetic of the four in vector lanes, through the formulas step uses; a last group of fewer
+// than four one sample at a time.
 void zunAM::processFours(float* samples, int count) noexcept
 {
     const float gain = shapeGain;
@@ -118,19 +110,13 @@ void zunAM::processFours(float* samples, int count) noexcept
         const float m1 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
         const float m2 = kqsp_osc::tickFrom(phase, increment, modulatorTable);
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
-        const kqsp_simd::f32x4 shaped = kqsp_simd::mul(gainLanes, kqsp_simd::make4(m0, m1, m2, modulatorIn));
-        const kqsp_simd::f32x4 above = kqsp_simd::greater(shaped, upperLanes),
-                               below = kqsp_simd::less(shaped, lowerLanes);
-        const kqsp_simd::f32x4 within =
-            kqsp_simd::bitOr(kqsp_simd::bitAnd(below, lowerLanes), kqsp_simd::andNot(below, shaped));
         const kqsp_simd::f32x4 clipped =
-            kqsp_simd::bitOr(kqsp_simd::bitAnd(above, upperLanes), kqsp_simd::andNot(above, within));
+            shaped(kqsp_simd::make4(m0, m1, m2, modulatorIn), gainLanes, lowerLanes, upperLanes);
         const kqsp_simd::f32x4 x = kqsp_simd::loadUnaligned4(samples + i);
         const auto scaled = [&](kqsp_simd::f32x4 modulators, kqsp_simd::f32x4 inputs)
         {
-            const kqsp_simd::f64x2 scale =
-                kqsp_simd::add(kqsp_simd::mul(depthLanes, kqsp_simd::lowToDouble(modulators)), dryLanes);
-            return kqsp_simd::toFloat(kqsp_simd::mul(scale, kqsp_simd::lowToDouble(inputs)));
+            return kqsp_simd::toFloat(modulate(kqsp_simd::lowToDouble(inputs),
+                                               kqsp_simd::lowToDouble(modulators), depthLanes, dryLanes));
         };
         kqsp_simd::storeUnaligned4(
             samples + i,
@@ -141,9 +127,8 @@ void zunAM::processFours(float* samples, int count) noexcept
     for (; i < count; ++i)
     {
         modulatorIn = kqsp_osc::tickFrom(phase, increment, modulatorTable);
-        a = clip(gain * modulatorIn, upper, lower);
-        samples[i] = static_cast<float>((depth * static_cast<double>(a) + (1.0 - depth)) *
-                                        static_cast<double>(samples[i]));
+        a = shaped(modulatorIn, gain, lower, upper);
+        samples[i] = static_cast<float>(modulate<double>(samples[i], a, depth, 1.0 - depth));
     }
     oscillator.phase = phase;
     oscillator.lastOutput = modulatorIn;
@@ -161,7 +146,6 @@ kqsp_simd::f32x4 zunAM::processPair(zunDistortEngine& right, kqsp_simd::f32x4 sa
     const kqsp_simd::f64x2 depth =
         kqsp_simd::make2(static_cast<double>(amount), static_cast<double>(other.amount));
     const kqsp_simd::f64x2 modulators = kqsp_simd::lowToDouble(pairSamples(leftModulator, rightModulator));
-    const kqsp_simd::f64x2 scale =
-        kqsp_simd::add(kqsp_simd::mul(depth, modulators), kqsp_simd::sub(kqsp_simd::fill2(1.0), depth));
-    return kqsp_simd::toFloat(kqsp_simd::mul(scale, kqsp_simd::lowToDouble(samples)));
+    return kqsp_simd::toFloat(modulate(kqsp_simd::lowToDouble(samples), modulators, depth,
+                                       kqsp_simd::sub(kqsp_simd::fill2(1.0), depth)));
 }

@@ -3,6 +3,7 @@
 // the band. Knob 1 "AMT" the depth (0 passes the band, 1 ring-modulates), knob 2 "FREQ" 40 … 840 Hz,
 // knob 3 "SHAPE" the shape gain 1 … 3. The oscillator phase survives engine switches; audio thread.
 
+#include "dsp/kqsp_limit.h"
 #include "dsp/kqsp_osc.h"
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
@@ -32,8 +33,19 @@ public:
 private:
     /// process itself, for the block and pair forms to inline.
     [[gnu::always_inline]] inline float step(float x) noexcept;
-    /// The shaped modulator limited to lower … upper limit.
-    [[gnu::always_inline]] static inline float clip(float a, float upper, float lower) noexcept;
+    /// The oscillator's tick times the shape gain, limited to lower … upper, for V = float (step) or
+    /// kqsp_simd::f32x4 (four ticks in the block form).
+    template <typename V> static V shaped(V tick, V gain, V lower, V upper) noexcept
+    {
+        return kqsp_limit(kqsp_simd::mul(gain, tick), lower, upper);
+    }
+    /// (depth × modulator + dry) × x in double, dry = 1 − depth, for D = double (step) or
+    /// kqsp_simd::f64x2 (two samples in the block and pair forms).
+    template <typename D> static D modulate(D x, D modulatorValue, D depth, D dry) noexcept
+    {
+        using namespace kqsp_simd;
+        return mul(add(mul(depth, modulatorValue), dry), x);
+    }
     /// processBlock for runs of four samples and more: out of line, so that the short runs of small host
     /// blocks keep a small function.
     [[gnu::noinline]] void processFours(float* samples, int count) noexcept;

@@ -2,6 +2,7 @@
 // "Clip" (type 4): an amplifier into an asymmetric hard limiter. Knob 1 "GAIN" 1 … 10, knob 2 "LO" the
 // negative limit 0 … −1, knob 3 "HI" the positive limit 0 … 1. Memoryless; audio thread for process.
 
+#include "dsp/kqsp_limit.h"
 #include "dsp/kqsp_relaxed.h"
 #include "engines/zunDistortEngine.h"
 
@@ -24,8 +25,12 @@ public:
     float getUpperLimit() const noexcept { return upperLimit; }
 
 private:
-    static kqsp_simd::f32x4 limit(kqsp_simd::f32x4 x, kqsp_simd::f32x4 gainLanes, kqsp_simd::f32x4 lower,
-                                  kqsp_simd::f32x4 upper) noexcept;
+    /// gain × x limited to lower … upper, for V = float (process) or kqsp_simd::f32x4 (the block and
+    /// pair forms, one setting per lane).
+    template <typename V> static V clip(V x, V gain, V lower, V upper) noexcept
+    {
+        return kqsp_limit(kqsp_simd::mul(gain, x), lower, upper);
+    }
 
     kqsp_relaxed<float> upperLimit = 0.9f;
     kqsp_relaxed<float> lowerLimit = -0.9f;

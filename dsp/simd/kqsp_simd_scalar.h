@@ -1,8 +1,8 @@
 #pragma once
-// The operations of kqsp_simd on a single float, lane by lane as the vector forms give them (masks are
-// floats with all bits set or none), so that one formula written as a template over the value type
-// serves a block's per-sample process (V = float) and its four-lane step (V = f32x4). The same on every
-// back end; pure, noexcept, audio thread.
+// The operations of kqsp_simd on a single float or double, lane by lane as the vector forms give them
+// (masks are floats with all bits set or none), so that one formula written as a template over the value
+// type serves a block's per-sample process (V = float or double) and its vector step (V = f32x4 or
+// f64x2). The same on every back end; pure, noexcept, audio thread.
 
 #include <bit>
 #include <cstdint>
@@ -38,6 +38,18 @@ inline float mul(float a, float b) noexcept
 {
     return a * b;
 }
+inline double add(double a, double b) noexcept
+{
+    return a + b;
+}
+inline double sub(double a, double b) noexcept
+{
+    return a - b;
+}
+inline double mul(double a, double b) noexcept
+{
+    return a * b;
+}
 inline float div(float a, float b) noexcept
 {
     return a / b;
@@ -46,6 +58,16 @@ inline float div(float a, float b) noexcept
 inline float maximum(float a, float b) noexcept
 {
     return a > b ? a : b;
+}
+/// a > b ? a : b, as the vector form: b where either is a not-a-number.
+inline double maximum(double a, double b) noexcept
+{
+    return a > b ? a : b;
+}
+/// a < b ? a : b, as the vector form: b where either is a not-a-number.
+inline double minimum(double a, double b) noexcept
+{
+    return a < b ? a : b;
 }
 inline float bitAnd(float a, float b) noexcept
 {
