@@ -2,11 +2,11 @@
 
 #include "dsp/kqsp_sine.h"
 
-#include <cmath>
-
 float zunSineWarp::process(float x) noexcept
 {
-    lastOutput = static_cast<float>(std::sin(static_cast<double>(x) * angularFactor));
+    const kqsp_simd::f64x2 factor = kqsp_simd::fill2(angularFactor);
+    lastOutput =
+        kqsp_simd::first(kqsp_sinOfProductToFloatPair(kqsp_simd::fill2(static_cast<double>(x)), factor));
     return lastOutput;
 }
 
@@ -36,10 +36,4 @@ void zunSineWarp::processBlock(float* samples, int count) noexcept
 kqsp_simd::f32x4 zunSineWarp::processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept
 {
     return pairStep(static_cast<zunSineWarp&>(right), samples);
-}
-
-kqsp_simd::f32x4 zunSineWarp::keepPairFromLibrary(zunSineWarp& other, kqsp_simd::f64x2 y, kqsp_simd::f64x2 x,
-                                                  kqsp_simd::f64x2 factor, int doubtful) noexcept
-{
-    return keepPair(other, kqsp_simd::toFloat(kqsp_sinPairFromLibrary(y, x, factor, doubtful)));
 }
