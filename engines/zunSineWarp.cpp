@@ -37,3 +37,9 @@ kqsp_simd::f32x4 zunSineWarp::processPair(zunDistortEngine& right, kqsp_simd::f3
 {
     return pairStep(static_cast<zunSineWarp&>(right), samples);
 }
+
+kqsp_simd::f32x4 zunSineWarp::keepPairFromLibrary(zunSineWarp& other, kqsp_simd::f64x2 y, kqsp_simd::f64x2 x,
+                                                  kqsp_simd::f64x2 factor, int doubtful) noexcept
+{
+    return keepPair(other, kqsp_simd::toFloat(kqsp_sinPairFromLibrary(y, x, factor, doubtful)));
+}
