@@ -38,7 +38,6 @@ public:
     }
 
     bool isOpen() const noexcept { return systemWindow != nullptr; }
-    AudioEffect* getEffect() const noexcept { return effect; }
 
 protected:
     AudioEffect* effect;

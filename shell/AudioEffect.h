@@ -32,8 +32,8 @@ public:
     /// The host switches processing on.
     virtual void resume() noexcept {}
     virtual void setSampleRate(float rateHz) noexcept { sampleRate = rateHz; }
-    /// Only stored: the effect processes blocks of any length.
-    virtual void setBlockSize(int32_t frames) noexcept { blockSize = frames; }
+    /// Ignored: the effect processes blocks of any length.
+    virtual void setBlockSize(int32_t frames) noexcept { (void)frames; }
 
     /// Audio thread: sampleFrames > 0 frames from the input to the output channel arrays.
     virtual void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) noexcept = 0;
@@ -92,11 +92,9 @@ public:
     void setNumInputs(int32_t inputs) noexcept;
     void setNumOutputs(int32_t outputs) noexcept;
     void setUniqueID(int32_t id) noexcept { cEffect.uniqueID = id; }
-    void setInitialDelay(int32_t samples) noexcept { cEffect.initialDelay = samples; }
     void canProcessReplacing(bool state = true) noexcept;
 
     float getSampleRate() const noexcept { return sampleRate; }
-    int32_t getBlockSize() const noexcept { return blockSize; }
 
 protected:
     /// For an effect whose channel counts stay as constructed: declares them and installs a host entry
@@ -135,12 +133,10 @@ protected:
     }
 
     static constexpr float kDefaultSampleRateHz = 44100.0f;
-    static constexpr int32_t kDefaultBlockSize = 1024;
 
     audioMasterCallback audioMaster;
     std::unique_ptr<AEffEditor> editor;
     float sampleRate = kDefaultSampleRateHz;
-    int32_t blockSize = kDefaultBlockSize;
     int32_t numPrograms;
     int32_t numParams;
     /// Read by setParameter on any thread while the main thread may switch programs.

@@ -211,7 +211,7 @@ void Ferrovox::getProgramName(char* name) noexcept
     const int32_t program = getProgram();
     const char* stored = programs[program].name;
     if (std::strcmp(stored, kUnnamedProgram) == 0)
-        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, program + 1);
+        std::snprintf(name, kVstMaxProgNameLen, "%s %d", kUnnamedProgram, program + 1);
     else
         kq_copyText(name, stored, kVstMaxProgNameLen - 1);
 }

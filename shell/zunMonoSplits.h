@@ -83,8 +83,6 @@ public:
 
     /// After the last finish: the largest band magnitudes of the run.
     Bands peaks() const noexcept { return {lane<0>(lowPeaks), lane<0>(highPeaks), lane<1>(highPeaks)}; }
-    /// After the last finish: the low split's upper output of the run's last sample.
-    float lastUpper() const noexcept { return lane<1>(low.older); }
 
 private:
     enum Stages

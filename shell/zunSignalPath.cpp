@@ -139,9 +139,9 @@ inline float raisePeak(float peak, const float* samples, int count) noexcept
     return peak;
 }
 
-// The mono form's band stage, four samples per step: the band arrays are the left channel's rows, each
-// lane does the scalar arithmetic, and the peaks are the same however the lanes' maxima combine, since
-// every lane skips a not-a-number as std::max(peak, |x|) does and magnitudes have no signed zero.
+// The band stage of a channel, four samples per step: each lane does the scalar arithmetic, and the peaks are
+// the same however the lanes' maxima combine, since every lane skips a not-a-number as std::max(peak, |x|)
+// does and magnitudes have no signed zero.
 /// The peak and the lanes' maxima, combined.
 inline float largest(float peak, kqsp_simd::f32x4 lanes) noexcept
 {
@@ -156,8 +156,8 @@ inline kqsp_simd::f32x4 raiseLanes(kqsp_simd::f32x4 peak, kqsp_simd::f32x4 x) no
     return kqsp_simd::maximum(kqsp_simd::andNot(kqsp_simd::fill4(-0.0f), x), peak);
 }
 
-/// raisePeak four samples per step, for the mono form: one maximum after another is a chain of
-/// dependent steps per sample, four lanes shorten it to a quarter.
+/// raisePeak four samples per step: one maximum after another is a chain of dependent steps per sample,
+/// four lanes shorten it to a quarter.
 inline float raisePeakInLanes(float peak, const float* samples, int count) noexcept
 {
     kqsp_simd::f32x4 peaks = kqsp_simd::zero4();
@@ -167,12 +167,14 @@ inline float raisePeakInLanes(float peak, const float* samples, int count) noexc
     return raisePeak(largest(peak, peaks), samples + i, count - i);
 }
 
-/// "Series", mono: y = mid * gain + low * gain + high * gain in the engines' order, and the largest |y|.
-inline float sumBands(const RunBands& bands, const RunGains& gains, int count, float* y, float peak) noexcept
+/// "Series": a channel's y = mid * gain + low * gain + high * gain in the engines' order, and the largest
+/// |y|.
+inline float sumBands(const RunBands& bands, int channel, const RunGains& gains, int count, float* y,
+                      float peak) noexcept
 {
-    const float* low = bands[kBandLow][0];
-    const float* mid = bands[kBandMid][0];
-    const float* high = bands[kBandHigh][0];
+    const float* low = bands[kBandLow][channel];
+    const float* mid = bands[kBandMid][channel];
+    const float* high = bands[kBandHigh][channel];
     const kqsp_simd::f32x4 lowGains = kqsp_simd::fill4(gains.low), midGains = kqsp_simd::fill4(gains.mid);
     const kqsp_simd::f32x4 highGains = kqsp_simd::fill4(gains.high);
     kqsp_simd::f32x4 peaks = kqsp_simd::zero4();
@@ -195,12 +197,12 @@ inline float sumBands(const RunBands& bands, const RunGains& gains, int count, f
     return peak;
 }
 
-/// "Multi", mono: the bands' peaks before the band gains, and the gains applied in place.
-inline Peaks gainBands(RunBands& bands, const RunGains& gains, int count, Peaks peaks) noexcept
+/// "Multi": a channel's band peaks before the band gains, and the gains applied in place.
+inline Peaks gainBands(RunBands& bands, int channel, const RunGains& gains, int count, Peaks peaks) noexcept
 {
-    float* low = bands[kBandLow][0];
-    float* mid = bands[kBandMid][0];
-    float* high = bands[kBandHigh][0];
+    float* low = bands[kBandLow][channel];
+    float* mid = bands[kBandMid][channel];
+    float* high = bands[kBandHigh][channel];
     const kqsp_simd::f32x4 lowGains = kqsp_simd::fill4(gains.low), midGains = kqsp_simd::fill4(gains.mid);
     const kqsp_simd::f32x4 highGains = kqsp_simd::fill4(gains.high);
     kqsp_simd::f32x4 lowPeaks = kqsp_simd::zero4(), midPeaks = kqsp_simd::zero4(),
@@ -430,6 +432,17 @@ void zunSignalPath::setSampleRate(float rateHz) noexcept
         meter->setSampleRate(rateHz);
 }
 
+zunSignalPath::Parts zunSignalPath::partsForTesting() noexcept
+{
+    return {controlCounter,   lowCrossover,   highCrossover,    currentEngine,    ladder,
+            compressor,       inputSmoother,  outputSmoother,   lowGainSmoother,  midGainSmoother,
+            highGainSmoother, cutoffSmoother, compressSmoother, lowSplitSmoother, highSplitSmoother,
+            inputGain,        outputGain,     lowGain,          midGain,          highGain,
+            cutoff,           lowPeak,        midPeak,          highPeak,         lowMeter,
+            midMeter,         highMeter,      shownLowMeter,    shownMidMeter,    shownHighMeter,
+            shownLowGain,     shownMidGain,   shownHighGain,    lastOutputs};
+}
+
 zunMeterLevels zunSignalPath::getMeterLevels(const zunParameterManager& manager) const noexcept
 {
     constexpr auto relaxed = std::memory_order_relaxed;
@@ -577,43 +590,16 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         float* y = enginesOut[channel];
         if constexpr (series)
         {
-            if constexpr (stereo)
-            {
-                float highPeakRun = peaks.high;
-                for (int i = 0; i < count; ++i)
-                {
-                    y[i] = mid[i] * gains.mid + low[i] * gains.low + high[i] * gains.high;
-                    highPeakRun = std::max(highPeakRun, std::fabs(y[i]));
-                }
-                peaks.high = highPeakRun;
-            }
-            else
-                peaks.high = sumBands(bands, gains, count, y, peaks.high);
+            peaks.high = sumBands(bands, channel, gains, count, y, peaks.high);
             runEngine(engine[kBandHigh], thru[kBandHigh], y, count);
-            peaks.mid = stereo ? raisePeak(peaks.mid, y, count) : raisePeakInLanes(peaks.mid, y, count);
+            peaks.mid = raisePeakInLanes(peaks.mid, y, count);
             runEngine(engine[kBandMid], thru[kBandMid], y, count);
-            peaks.low = stereo ? raisePeak(peaks.low, y, count) : raisePeakInLanes(peaks.low, y, count);
+            peaks.low = raisePeakInLanes(peaks.low, y, count);
             runEngine(engine[kBandLow], thru[kBandLow], y, count);
         }
         else
         {
-            if constexpr (stereo)
-            {
-                // Peaks before the band gains, in one pass with them.
-                Peaks run = peaks;
-                for (int i = 0; i < count; ++i)
-                {
-                    run.low = std::max(run.low, std::fabs(low[i]));
-                    run.mid = std::max(run.mid, std::fabs(mid[i]));
-                    run.high = std::max(run.high, std::fabs(high[i]));
-                    mid[i] = mid[i] * gains.mid;
-                    low[i] = low[i] * gains.low;
-                    high[i] = high[i] * gains.high;
-                }
-                peaks = run;
-            }
-            else
-                peaks = gainBands(bands, gains, count, peaks);
+            peaks = gainBands(bands, channel, gains, count, peaks);
             runEngine(engine[kBandMid], thru[kBandMid], mid, count);
             runEngine(engine[kBandLow], thru[kBandLow], low, count);
             runEngine(engine[kBandHigh], thru[kBandHigh], high, count);

@@ -21,7 +21,6 @@
 #include <memory>
 
 class zunParameterManager;
-class zunReferenceFrame;
 
 /// Bands in the order the engine pool and the meters use them.
 enum zunBand : int
@@ -74,6 +73,13 @@ public:
     /// last control tick. Any thread.
     zunMeterLevels getMeterLevels(const zunParameterManager& manager) const noexcept;
 
+    /// A band's engines of one type, both channels: a band switches by one pointer to such a pair, so
+    /// the two channels never run engines of different types (an engine's pair form relies on it).
+    struct BandEngines
+    {
+        zunDistortEngine* channel[kNumChannels];
+    };
+
     /// The engine a band of a channel runs now.
     const zunDistortEngine* getCurrentEngine(int band, int channel) const noexcept
     {
@@ -105,9 +111,32 @@ public:
         float compressed = 0.0f;        // compressor
     };
 
-private:
-    friend class zunReferenceFrame; // the plain per-sample path the tests hold this one against
+    /// References to the blocks, controls and running values of the frame, for a plain per-sample frame
+    /// in the tests to run the same members step by step; the path itself never uses it.
+    struct Parts
+    {
+        int& controlCounter;
+        std::array<kqsp_filter_crossover_lr_4, kNumChannels>& lowCrossover;
+        std::array<kqsp_filter_crossover_lr_4, kNumChannels>& highCrossover;
+        const std::array<std::atomic<const BandEngines*>, kNumBands>& currentEngine;
+        std::array<kqsp_filter_kq_moog, kNumChannels>& ladder;
+        kqsp_compressor& compressor;
+        kqsp_smoother &inputSmoother, &outputSmoother, &lowGainSmoother, &midGainSmoother, &highGainSmoother;
+        kqsp_smoother &cutoffSmoother, &compressSmoother, &lowSplitSmoother, &highSplitSmoother;
+        float &inputGain, &outputGain, &lowGain, &midGain, &highGain, &cutoff;
+        float &lowPeak, &midPeak, &highPeak;
+        kqsp_env &lowMeter, &midMeter, &highMeter;
+        std::atomic<float>& shownLowMeter;
+        std::atomic<float>& shownMidMeter;
+        std::atomic<float>& shownHighMeter;
+        std::atomic<float>& shownLowGain;
+        std::atomic<float>& shownMidGain;
+        std::atomic<float>& shownHighGain;
+        std::array<BlockOutputs, kNumChannels>& lastOutputs;
+    };
+    Parts partsForTesting() noexcept;
 
+private:
     /// A call shorter than kShortRun frames between two control ticks (small host blocks), straight from
     /// process: the short form and nothing else; also a short run of a longer call. Counts the frames off
     /// controlCounter.
@@ -185,12 +214,6 @@ private:
     std::array<std::array<std::array<std::unique_ptr<zunDistortEngine>, kNumEngineTypes>, kNumChannels>,
                kNumBands>
         enginePool;
-    /// A band's engines of one type, both channels: a band switches by one pointer to such a pair, so
-    /// the two channels never run engines of different types (an engine's pair form relies on it).
-    struct BandEngines
-    {
-        zunDistortEngine* channel[kNumChannels];
-    };
     /// [band][type id], set up once with the pool.
     std::array<std::array<BandEngines, kNumEngineTypes>, kNumBands> bandEngines{};
     std::array<std::atomic<const BandEngines*>, kNumBands> currentEngine{};

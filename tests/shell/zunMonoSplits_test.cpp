@@ -120,7 +120,6 @@ TEST_F(MonoSplits, RunsOfAnyLengthGiveThePlainSplitsBandsStateAndPeaks)
         EXPECT_EQ(splits.peaks().low, peaks.low) << "length " << length;
         EXPECT_EQ(splits.peaks().mid, peaks.mid) << "length " << length;
         EXPECT_EQ(splits.peaks().high, peaks.high) << "length " << length;
-        EXPECT_EQ(splits.lastUpper(), upper) << "length " << length;
 
         // Handed back, the left sections hold the plain split's state; the right ones are untouched.
         lowFirst.store(sections(low, true));

@@ -1,7 +1,8 @@
 #pragma once
 // A plain, per-sample processing frame written step by step from the frame's definition, on the members
-// of a zunSignalPath: the optimised zunSignalPath::process must give bit-identical samples. It reads the
-// mode and the engine pointers at every sample, calls every engine, and keeps no state in locals.
+// of a zunSignalPath (through its test accessor, partsForTesting): the optimised zunSignalPath::process must
+// give bit-identical samples. It reads the mode and the engine pointers at every sample, calls every engine,
+// and keeps no state in locals.
 
 #include "params/zunParameterIds.h"
 #include "params/zunParameterManager.h"
@@ -12,11 +13,12 @@
 class zunReferenceFrame
 {
 public:
-    static void process(zunSignalPath& path, const float* const* inputs, float* const* outputs,
+    static void process(zunSignalPath& signalPath, const float* const* inputs, float* const* outputs,
                         int sampleFrames, int inputChannels, int outputChannels,
                         const zunParameterManager& manager)
     {
         if (sampleFrames <= 0) return;
+        Parts path = signalPath.partsForTesting();
         const bool series = static_cast<int>(manager.getReal(kParamMode)) == 1;
         const bool stereo = outputChannels == 2;
         const int channels = stereo ? 2 : 1;
@@ -59,6 +61,8 @@ public:
     }
 
 private:
+    using Parts = zunSignalPath::Parts;
+
     static float limit(float v)
     {
         if (v > 1.0f) return 1.0f;
@@ -79,7 +83,7 @@ private:
         if (std::fabs(x) > p) p = std::fabs(x);
     }
 
-    static void split(zunSignalPath& path, int ch, float input, float& low, float& mid, float& high)
+    static void split(Parts& path, int ch, float input, float& low, float& mid, float& high)
     {
         const float x = limitInput(input) * path.inputGain;
         float upper = 0.0f;
@@ -91,12 +95,12 @@ private:
         path.lastOutputs[ch].high = high;
     }
 
-    static zunDistortEngine* engine(zunSignalPath& path, int band, int ch)
+    static zunDistortEngine* engine(Parts& path, int band, int ch)
     {
         return path.currentEngine[band].load()->channel[ch];
     }
 
-    static float multiPath(zunSignalPath& path, int ch, float input)
+    static float multiPath(Parts& path, int ch, float input)
     {
         float low, mid, high;
         split(path, ch, input, low, mid, high);
@@ -109,7 +113,7 @@ private:
         return y;
     }
 
-    static float seriesPath(zunSignalPath& path, int ch, float input)
+    static float seriesPath(Parts& path, int ch, float input)
     {
         float low, mid, high;
         split(path, ch, input, low, mid, high);
@@ -125,7 +129,7 @@ private:
         return y;
     }
 
-    static void recover(zunSignalPath& path, int channels)
+    static void recover(Parts& path, int channels)
     {
         bool compressorPoisoned = false;
         for (int ch = 0; ch < channels; ++ch)
@@ -139,7 +143,7 @@ private:
         if (compressorPoisoned) path.compressor.reset();
     }
 
-    static void tick(zunSignalPath& path, int channels)
+    static void tick(Parts& path, int channels)
     {
         const float hs = path.highSplitSmoother.tick();
         for (int ch = 0; ch < channels; ++ch)
