@@ -3,7 +3,6 @@
 #include "dsp/kqsp_four_lanes.h"
 #include "engines/zunFuzzTable.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace
@@ -14,23 +13,11 @@ constexpr double kTableCentre = 256.0;       // a = 0 lands on entry 256, not on
 constexpr int kLastEntry = kFuzzTableSize - 1;
 } // namespace
 
+// One sample as the pair step gives it (lane 1 idle), so that process and the vector forms share the
+// step's formula.
 float zunFuzz::process(float x) noexcept
 {
-    float a = static_cast<float>(drive() * static_cast<double>(x));
-    if (a > 1.0f)
-        a = 1.0f;
-    else if (a < -1.0f)
-        a = -1.0f;
-    else if (std::isnan(a))
-        a = 0.0f; // would index far outside the table
-    const float p = static_cast<float>(static_cast<double>(a) * kTableScale + kTableCentre);
-    const int i = static_cast<int>(p);
-    const float f = p - static_cast<float>(i);
-    // At a = +1, i is the last entry with f = 0; its upper neighbour is itself.
-    const int upper = i < kLastEntry ? i + 1 : kLastEntry;
-    lastOutput = static_cast<float>(((1.0 - static_cast<double>(f)) * static_cast<double>(zunFuzzTable[i]) +
-                                     static_cast<double>(f) * static_cast<double>(zunFuzzTable[upper])) *
-                                    kLevel);
+    lastOutput = kqsp_simd::first(shapePair(kqsp_simd::first4(x), kqsp_simd::fill2(drive())));
     return lastOutput;
 }
 

@@ -13,7 +13,8 @@ class zunFuzz final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 1;
 
-    /// The curve at the driven and limited input, times the level. Audio thread.
+    /// The curve at the driven input limited to −1 … +1 (a not-a-number read as 0), times the level.
+    /// Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// With another "Fuzz" on the right, both samples in one step.

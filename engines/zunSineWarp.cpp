@@ -2,11 +2,11 @@
 
 #include "dsp/kqsp_sine.h"
 
-#include <cmath>
-
 float zunSineWarp::process(float x) noexcept
 {
-    lastOutput = static_cast<float>(std::sin(static_cast<double>(x) * angularFactor));
+    const kqsp_simd::f64x2 factor = kqsp_simd::fill2(angularFactor);
+    lastOutput =
+        kqsp_simd::first(kqsp_sinOfProductToFloatPair(kqsp_simd::fill2(static_cast<double>(x)), factor));
     return lastOutput;
 }
 

@@ -13,12 +13,15 @@ class zunSineWarp final : public zunDistortEngine
 public:
     static constexpr int kTypeId = 5;
 
-    /// sin(x × 2πk) in double, rounded to a float. Audio thread.
+    /// sin(x × 2πk) in double, rounded to a float (through the block form's sine, which gives the
+    /// library's float). Audio thread.
     float process(float x) noexcept override;
     void processBlock(float* samples, int count) noexcept override;
     /// Both channels' sines in one step.
     kqsp_simd::f32x4 processPair(zunDistortEngine& right, kqsp_simd::f32x4 samples) noexcept override;
-    /// processPair's step with the right channel's "Warp".
+    /// processPair's step with the right channel's "Warp": kqsp_sinOfProductToFloatPair's own steps,
+    /// with the rare library path keeping the last outputs out of line: merged into the common path, it
+    /// lengthens every step of a 1-frame block.
     [[gnu::always_inline]] kqsp_simd::f32x4 pairStep(zunSineWarp& other, kqsp_simd::f32x4 samples) noexcept
     {
         const kqsp_simd::f64x2 x = kqsp_simd::lowToDouble(samples);

@@ -2,9 +2,12 @@
 
 #include "engines/zunFuzzTable.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -38,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FuzzCase{"beyond -1 is limited", 0.5f, -7.0f, 1},
                       FuzzCase{"+infinity", 0.0f, std::numeric_limits<float>::infinity(), 511},
                       FuzzCase{"-infinity", 0.0f, -std::numeric_limits<float>::infinity(), 1},
-                      FuzzCase{"not-a-number is treated as silence", 0.0f, std::numeric_limits<float>::quiet_NaN(), 256}));
+                      FuzzCase{"not-a-number is treated as silence", 0.0f,
+                               std::numeric_limits<float>::quiet_NaN(), 256}));
 
 TEST(ZunFuzz, WorkedValuesOfTheEdges)
 {
@@ -76,6 +80,63 @@ TEST(ZunFuzz, OutputRisesWithTheInput)
         const float y = fuzz.process(static_cast<float>(n) / 1000.0f);
         EXPECT_GE(y, previous) << n;
         previous = y;
+    }
+}
+} // namespace
+
+namespace
+{
+// The curve as a reader states it: the input driven by 1 + amount × 10π in double and rounded to a
+// float, limited to −1 … +1 (a not-a-number read as 0), placed on the table at 255 a + 256 and read
+// between its two neighbours in double (at a = +1 the last entry alone).
+float plainFuzz(float amount, float x)
+{
+    const double drive = 1.0 + static_cast<double>(amount) * 31.415926536;
+    float a = static_cast<float>(drive * static_cast<double>(x));
+    if (a > 1.0f)
+        a = 1.0f;
+    else if (a < -1.0f)
+        a = -1.0f;
+    else if (std::isnan(a))
+        a = 0.0f;
+    const float p = static_cast<float>(static_cast<double>(a) * 255.0 + 256.0);
+    const int i = static_cast<int>(p);
+    const float f = p - static_cast<float>(i);
+    const int upper = i < kFuzzTableSize - 1 ? i + 1 : kFuzzTableSize - 1;
+    return static_cast<float>((1.0 - static_cast<double>(f)) * static_cast<double>(zunFuzzTable[i]) +
+                              static_cast<double>(f) * static_cast<double>(zunFuzzTable[upper]));
+}
+
+// process, the block form and the pair form give the plain curve's bits across the range, beyond the
+// limits and for infinities and not-a-numbers, at several amounts (not clamped, so 2 too).
+TEST(ZunFuzz, EveryFormGivesThePlainCurve)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> inputs = {0.0f, -0.0f, 1e-45f, -1e-45f, 1.0f, -1.0f,
+                                 5.0f, -5.0f, 1e30f,  inf,     -inf, nan};
+    for (int n = -3000; n <= 3000; ++n)
+        inputs.push_back(static_cast<float>(n) / 2999.0f);
+    for (float amount : {0.0f, 0.01f, 0.5f, 1.0f, 2.0f})
+    {
+        zunFuzz fuzz, right;
+        fuzz.setKnob(kEngineKnob1, amount);
+        right.setKnob(kEngineKnob1, amount);
+        std::vector<float> block = inputs;
+        fuzz.processBlock(block.data(), static_cast<int>(block.size()));
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+        {
+            const float x = inputs[i];
+            const std::uint32_t want = std::bit_cast<std::uint32_t>(plainFuzz(amount, x));
+            alignas(16) float lanes[4];
+            kqsp_simd::store4(lanes, fuzz.processPair(right, kqsp_simd::make4(x, -x, 0.0f, 0.0f)));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(fuzz.process(x)), want) << amount << " " << x;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(block[i]), want) << amount << " " << x;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[0]), want) << amount << " " << x;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[1]),
+                      std::bit_cast<std::uint32_t>(plainFuzz(amount, -x)))
+                << amount << " " << -x;
+        }
     }
 }
 } // namespace
