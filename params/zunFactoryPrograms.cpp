@@ -21,6 +21,7 @@ constexpr float kSeries = 1.0f;
 // Each row: crossovers (high, low); band gains (high, mid, low); band switches (high, mid, low); mode;
 // high knobs 1-3 and type; mid knobs 1-3 and type; low knobs 1-3 and type; filter frequency, resonance;
 // input, output; compressor amount.
+// clang-format off
 const std::array<zunFactoryProgram, kNumFactoryPrograms> zunFactoryPrograms = {{
     // Multi
     {"Multi Init", {0.5f, 0.5f, 0.715f, 0.735f, 0.725f, kOn, kOn, kOn, kMulti,
@@ -218,3 +219,4 @@ const std::array<zunFactoryProgram, kNumFactoryPrograms> zunFactoryPrograms = {{
                 0.0f, 0.0f, 0.99f, kDegrade, 0.86f, 0.515f, 0.765f, kDegrade, 0.0f, 0.71f, 0.345f, kThru,
                 0.875f, 0.64f, 0.925f, 0.815f, 0.06f}},
 }};
+// clang-format on

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   clang libclang-rt-14-dev          # libFuzzer and the sanitizer runtimes
+  clang-format                      # the format check
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libcairo2-dev libx11-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra   # the skin generator's lettering
