@@ -58,8 +58,7 @@ void runProgram(benchmark::State& state, int program, int blockFrames, audioMast
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        if (position + blockFrames > frames)
-            position = 0;
+        if (position + blockFrames > frames) position = 0;
         float* in[2] = {left.data() + position, right.data() + position};
         float* out[2] = {outLeft.data(), outRight.data()};
         effect->processReplacing(in, out, blockFrames);

@@ -22,12 +22,12 @@ std::array<float, kBlockSamples> testSignal()
 
 void reportPerSample(benchmark::State& state)
 {
-    state.counters["per_sample"] = benchmark::Counter(
-        static_cast<double>(kBlockSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(kBlockSamples),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-template <class Shaper>
-void shaperProcess(benchmark::State& state)
+template <class Shaper> void shaperProcess(benchmark::State& state)
 {
     Shaper shaper;
     shaper.setDrive(3.0f);

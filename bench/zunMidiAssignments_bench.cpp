@@ -12,7 +12,10 @@ namespace
 struct Sink
 {
     float sum = 0.0f;
-    static void set(void* context, int32_t, float value) noexcept { static_cast<Sink*>(context)->sum += value; }
+    static void set(void* context, int32_t, float value) noexcept
+    {
+        static_cast<Sink*>(context)->sum += value;
+    }
 };
 } // namespace
 

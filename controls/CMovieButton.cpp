@@ -37,8 +37,7 @@ void CMovieButton::drawFrame(CDrawContext& context, int32_t frameIndex)
 CMouseResult CMovieButton::onMouseDown(CPoint where, CButtonState buttons)
 {
     // A gesture whose release never came is closed before the next one opens.
-    if (gesture.isPressed())
-        zunApplyGestureStep(*this, gesture.cancel());
+    if (gesture.isPressed()) zunApplyGestureStep(*this, gesture.cancel());
     zunGestureStep step;
     if (!gesture.mouseDown(value, getViewSize().pointInside(where), buttons, step))
         return CMouseResult::notHandled;

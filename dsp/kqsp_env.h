@@ -7,9 +7,9 @@
 struct kqsp_env
 {
     // Message ids of set().
-    static constexpr int kMsgAttackTime = 530;   ///< value in seconds per step
-    static constexpr int kMsgReleaseTime = 531;  ///< value in seconds per step
-    static constexpr int kMsgLastInput = 540;    ///< stores the value as the last input
+    static constexpr int kMsgAttackTime = 530;  ///< value in seconds per step
+    static constexpr int kMsgReleaseTime = 531; ///< value in seconds per step
+    static constexpr int kMsgLastInput = 540;   ///< stores the value as the last input
 
     /// Current value and last input 0; attack and release 0.001 s at the follower's rate.
     void init() noexcept;
@@ -28,8 +28,8 @@ struct kqsp_env
     float releaseSeconds = 0.001f;
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
-    float attackComplement = 1.0f;    ///< 1 − attackCoefficient
-    float releaseComplement = 1.0f;   ///< 1 − releaseCoefficient
+    float attackComplement = 1.0f;  ///< 1 − attackCoefficient
+    float releaseComplement = 1.0f; ///< 1 − releaseCoefficient
     float reserved = 0.0f;
     float current = 0.0f;
     float lastInput = 0.0f;

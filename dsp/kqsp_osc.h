@@ -16,10 +16,10 @@ struct kqsp_osc
     static constexpr int kIndexMask = kTableSize - 1; ///< the table index after the last wraps to 0
 
     // Message ids of set().
-    static constexpr int kMsgFrequency = 0;  ///< value in Hz
-    static constexpr int kMsgPhase = 10;     ///< value in degrees
-    static constexpr int kMsgPolarity = 15;  ///< 0 = upright, anything else = inverted
-    static constexpr int kMsgWaveform = 20;  ///< waveform number, truncated toward zero
+    static constexpr int kMsgFrequency = 0; ///< value in Hz
+    static constexpr int kMsgPhase = 10;    ///< value in degrees
+    static constexpr int kMsgPolarity = 15; ///< 0 = upright, anything else = inverted
+    static constexpr int kMsgWaveform = 20; ///< waveform number, truncated toward zero
 
     kqsp_osc() noexcept = default;
     /// A copy ticks from its own table, or from the shared sine where its source does.
@@ -67,9 +67,9 @@ struct kqsp_osc
 
     // What a tick touches first, the table last: a block of ticks touches one cache line of the
     // oscillator (with the shared sine, none of the table). Declared in that order, whatever the access.
-    float phase = 0.0f;            ///< table position, 0 ≤ phase < 512
+    float phase = 0.0f;                   ///< table position, 0 ≤ phase < 512
     kqsp_relaxed<float> increment = 0.0f; ///< table positions per sample
-    float lastOutput = 0.0f;       ///< last value of tick
+    float lastOutput = 0.0f;              ///< last value of tick
 
 private:
     /// The shared sine where table holds it bit for bit, else table: a pointer rather than a flag, so a
@@ -78,9 +78,9 @@ private:
 
 public:
     kqsp_relaxed<float> frequency = 0.0f; ///< Hz
-    float polarity = 1.0f;         ///< +1 or −1
-    std::int32_t waveform = 0;     ///< waveform number
-    float table[kTableSize] = {};  ///< one cycle, always up to date (waveforms may keep entries of it)
+    float polarity = 1.0f;                ///< +1 or −1
+    std::int32_t waveform = 0;            ///< waveform number
+    float table[kTableSize] = {};         ///< one cycle, always up to date (waveforms may keep entries of it)
 
 private:
     void rebuildTable() noexcept;

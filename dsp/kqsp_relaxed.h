@@ -7,8 +7,7 @@
 
 #include <atomic>
 
-template <typename T>
-class kqsp_relaxed final
+template <typename T> class kqsp_relaxed final
 {
     static_assert(std::atomic<T>::is_always_lock_free, "a setting must never take a lock");
 

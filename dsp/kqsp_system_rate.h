@@ -8,10 +8,10 @@
 
 struct kqsp_system_rate_record
 {
-    std::atomic<float> rate;               ///< Hz
-    std::atomic<float> inverseRate;        ///< 1 / rate, seconds per sample
-    std::atomic<float> ratePerMs;          ///< rate × 0.001, samples per millisecond
-    std::atomic<float> inverseRatePerMs;   ///< (1 / rate) × 0.001
+    std::atomic<float> rate;             ///< Hz
+    std::atomic<float> inverseRate;      ///< 1 / rate, seconds per sample
+    std::atomic<float> ratePerMs;        ///< rate × 0.001, samples per millisecond
+    std::atomic<float> inverseRatePerMs; ///< (1 / rate) × 0.001
 };
 
 /// Stores rate in Hz, 1 / rate, rate × 0.001 and (1 / rate) × 0.001. Main thread, not while audio runs.

@@ -16,9 +16,7 @@ constexpr zunEngineTypeInfo kEngineTypes[kNumEngineTypes] = {
 
 const zunEngineTypeInfo& zunEngineType(int typeId) noexcept
 {
-    if (typeId < 0)
-        typeId = 0;
-    if (typeId >= kNumEngineTypes)
-        typeId = kNumEngineTypes - 1;
+    if (typeId < 0) typeId = 0;
+    if (typeId >= kNumEngineTypes) typeId = kNumEngineTypes - 1;
     return kEngineTypes[typeId];
 }

@@ -6,9 +6,9 @@ constexpr int kNumEngineTypes = 8;
 
 struct zunEngineTypeInfo
 {
-    const char* name;          ///< display name, e.g. "Saturate"
-    const char* knobLabel[3];  ///< label per knob; "-" marks a knob without effect
-    bool knobActive[3];        ///< true exactly where the label is not "-"
+    const char* name;         ///< display name, e.g. "Saturate"
+    const char* knobLabel[3]; ///< label per knob; "-" marks a knob without effect
+    bool knobActive[3];       ///< true exactly where the label is not "-"
 };
 
 /// The row of engine type id 0..7 ("Thru", "Fuzz", "Saturate", "Distort", "Clip", "Warp", "Degrade",

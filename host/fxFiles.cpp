@@ -1,7 +1,7 @@
 #include "host/fxFiles.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
@@ -13,7 +13,7 @@ constexpr int32_t kBankMagic = fxFourCharCode("FxBk");
 constexpr int32_t kBankChunkMagic = fxFourCharCode("FBCh");
 constexpr int32_t kFormatVersion = 1;
 constexpr int32_t kBankVersionWithCurrentProgram = 2;
-constexpr std::size_t kChunkPreambleBytes = 8;  // magic and byteSize, which byteSize leaves out
+constexpr std::size_t kChunkPreambleBytes = 8; // magic and byteSize, which byteSize leaves out
 
 void putInt(std::vector<uint8_t>& out, int32_t value)
 {
@@ -59,8 +59,8 @@ void putProgram(std::vector<uint8_t>& out, const FxPluginIdentity& identity, con
 std::string sizeError(std::size_t haveBytes, std::size_t needBytes)
 {
     const char* kind = haveBytes < needBytes ? "is too short" : "is oversized";
-    return std::string(kind) + ": " + std::to_string(haveBytes) + " bytes where " + std::to_string(needBytes) +
-           " are expected";
+    return std::string(kind) + ": " + std::to_string(haveBytes) + " bytes where " +
+           std::to_string(needBytes) + " are expected";
 }
 
 std::string fourCharError(const char* field, int32_t found, int32_t expected)
@@ -75,26 +75,23 @@ std::string idError(int32_t found, int32_t expected)
 }
 
 // Checks the header of a program chunk at `offset`; needs only its 56 header bytes.
-std::string checkProgramHeader(std::span<const uint8_t> bytes, std::size_t offset, const FxPluginIdentity& identity)
+std::string checkProgramHeader(std::span<const uint8_t> bytes, std::size_t offset,
+                               const FxPluginIdentity& identity)
 {
     if (getInt(bytes, offset) != kChunkMagic)
         return fourCharError("magic", getInt(bytes, offset), kChunkMagic);
     const int32_t fxMagic = getInt(bytes, offset + 8);
-    if (fxMagic == kProgramChunkMagic)
-        return "holds an opaque chunk ('FPCh'), not a parameter list";
-    if (fxMagic == kBankMagic || fxMagic == kBankChunkMagic)
-        return "is a bank, not a program";
-    if (fxMagic != kProgramMagic)
-        return fourCharError("program magic", fxMagic, kProgramMagic);
+    if (fxMagic == kProgramChunkMagic) return "holds an opaque chunk ('FPCh'), not a parameter list";
+    if (fxMagic == kBankMagic || fxMagic == kBankChunkMagic) return "is a bank, not a program";
+    if (fxMagic != kProgramMagic) return fourCharError("program magic", fxMagic, kProgramMagic);
     const int32_t version = getInt(bytes, offset + 12);
-    if (version != kFormatVersion)
-        return "has the unsupported format version " + std::to_string(version);
+    if (version != kFormatVersion) return "has the unsupported format version " + std::to_string(version);
     const int32_t uniqueId = getInt(bytes, offset + 16);
-    if (uniqueId != identity.uniqueId)
-        return idError(uniqueId, identity.uniqueId);
+    if (uniqueId != identity.uniqueId) return idError(uniqueId, identity.uniqueId);
     const int32_t numParams = getInt(bytes, offset + 24);
     if (numParams != identity.numParams)
-        return "has " + std::to_string(numParams) + " parameters, expected " + std::to_string(identity.numParams);
+        return "has " + std::to_string(numParams) + " parameters, expected " +
+               std::to_string(identity.numParams);
     return {};
 }
 
@@ -108,14 +105,14 @@ std::string readProgramBody(std::span<const uint8_t> bytes, std::size_t offset, 
     for (std::size_t i = 0; i < program.values.size(); ++i)
     {
         const float value = getFloat(bytes, offset + kFxProgramHeaderBytes + 4 * i);
-        if (!(value >= 0.0f && value <= 1.0f))  // also refuses not-a-number
+        if (!(value >= 0.0f && value <= 1.0f)) // also refuses not-a-number
             return "has the value " + std::to_string(value) + " for parameter " + std::to_string(i) +
                    ", outside 0..1";
         program.values[i] = value;
     }
     return {};
 }
-}  // namespace
+} // namespace
 
 std::string fxCodeText(int32_t code)
 {
@@ -141,7 +138,8 @@ std::vector<uint8_t> fxWriteBank(const FxPluginIdentity& identity, const FxBank&
     std::vector<uint8_t> out;
     out.reserve(fxBankBytes(identity.numPrograms, identity.numParams));
     putInt(out, kChunkMagic);
-    putInt(out, static_cast<int32_t>(fxBankBytes(identity.numPrograms, identity.numParams) - kChunkPreambleBytes));
+    putInt(out,
+           static_cast<int32_t>(fxBankBytes(identity.numPrograms, identity.numParams) - kChunkPreambleBytes));
     putInt(out, kBankMagic);
     putInt(out, kFormatVersion);
     putInt(out, identity.uniqueId);
@@ -159,44 +157,34 @@ FxReadResult<FxProgram> fxReadProgram(std::span<const uint8_t> bytes, const FxPl
     FxReadResult<FxProgram> result;
     const std::size_t needBytes = fxProgramBytes(identity.numParams);
     std::string error;
-    if (bytes.size() < kFxProgramHeaderBytes)
-        error = sizeError(bytes.size(), needBytes);
-    if (error.empty())
-        error = checkProgramHeader(bytes, 0, identity);
-    if (error.empty() && bytes.size() != needBytes)
-        error = sizeError(bytes.size(), needBytes);
-    if (error.empty())
-        error = readProgramBody(bytes, 0, identity.numParams, result.value);
-    if (!error.empty())
-        result.error = "program file " + error;
+    if (bytes.size() < kFxProgramHeaderBytes) error = sizeError(bytes.size(), needBytes);
+    if (error.empty()) error = checkProgramHeader(bytes, 0, identity);
+    if (error.empty() && bytes.size() != needBytes) error = sizeError(bytes.size(), needBytes);
+    if (error.empty()) error = readProgramBody(bytes, 0, identity.numParams, result.value);
+    if (!error.empty()) result.error = "program file " + error;
     return result;
 }
 
 FxReadResult<FxBank> fxReadBank(std::span<const uint8_t> bytes, const FxPluginIdentity& identity)
 {
     FxReadResult<FxBank> result;
-    auto fail = [&result](const std::string& error) {
+    auto fail = [&result](const std::string& error)
+    {
         result.error = "bank file " + error;
         return result;
     };
     const std::size_t needBytes = fxBankBytes(identity.numPrograms, identity.numParams);
-    if (bytes.size() < kFxBankHeaderBytes)
-        return fail(sizeError(bytes.size(), needBytes));
-    if (getInt(bytes, 0) != kChunkMagic)
-        return fail(fourCharError("magic", getInt(bytes, 0), kChunkMagic));
+    if (bytes.size() < kFxBankHeaderBytes) return fail(sizeError(bytes.size(), needBytes));
+    if (getInt(bytes, 0) != kChunkMagic) return fail(fourCharError("magic", getInt(bytes, 0), kChunkMagic));
     const int32_t fxMagic = getInt(bytes, 8);
-    if (fxMagic == kBankChunkMagic)
-        return fail("holds an opaque chunk ('FBCh'), not parameter lists");
-    if (fxMagic == kProgramMagic || fxMagic == kProgramChunkMagic)
-        return fail("is a program, not a bank");
-    if (fxMagic != kBankMagic)
-        return fail(fourCharError("bank magic", fxMagic, kBankMagic));
+    if (fxMagic == kBankChunkMagic) return fail("holds an opaque chunk ('FBCh'), not parameter lists");
+    if (fxMagic == kProgramMagic || fxMagic == kProgramChunkMagic) return fail("is a program, not a bank");
+    if (fxMagic != kBankMagic) return fail(fourCharError("bank magic", fxMagic, kBankMagic));
     const int32_t version = getInt(bytes, 12);
     if (version != kFormatVersion && version != kBankVersionWithCurrentProgram)
         return fail("has the unsupported format version " + std::to_string(version));
     const int32_t uniqueId = getInt(bytes, 16);
-    if (uniqueId != identity.uniqueId)
-        return fail(idError(uniqueId, identity.uniqueId));
+    if (uniqueId != identity.uniqueId) return fail(idError(uniqueId, identity.uniqueId));
     const int32_t numPrograms = getInt(bytes, 24);
     if (numPrograms != identity.numPrograms)
         return fail("has " + std::to_string(numPrograms) + " programs, expected " +
@@ -208,20 +196,16 @@ FxReadResult<FxBank> fxReadBank(std::span<const uint8_t> bytes, const FxPluginId
     {
         // Each header is checked before the total size, so a wrong parameter count is named as such.
         const std::size_t offset = kFxBankHeaderBytes + p * programBytes;
-        if (bytes.size() < offset + kFxProgramHeaderBytes)
-            return fail(sizeError(bytes.size(), needBytes));
+        if (bytes.size() < offset + kFxProgramHeaderBytes) return fail(sizeError(bytes.size(), needBytes));
         const std::string error = checkProgramHeader(bytes, offset, identity);
-        if (!error.empty())
-            return fail("program " + std::to_string(p) + " " + error);
+        if (!error.empty()) return fail("program " + std::to_string(p) + " " + error);
     }
-    if (bytes.size() != needBytes)
-        return fail(sizeError(bytes.size(), needBytes));
+    if (bytes.size() != needBytes) return fail(sizeError(bytes.size(), needBytes));
     for (std::size_t p = 0; p < result.value.programs.size(); ++p)
     {
-        const std::string error = readProgramBody(bytes, kFxBankHeaderBytes + p * programBytes, identity.numParams,
-                                                  result.value.programs[p]);
-        if (!error.empty())
-            return fail("program " + std::to_string(p) + " " + error);
+        const std::string error = readProgramBody(bytes, kFxBankHeaderBytes + p * programBytes,
+                                                  identity.numParams, result.value.programs[p]);
+        if (!error.empty()) return fail("program " + std::to_string(p) + " " + error);
     }
     if (version == kBankVersionWithCurrentProgram)
     {

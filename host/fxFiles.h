@@ -37,8 +37,7 @@ struct FxBank
 };
 
 /// A reader's answer: `error` is empty on success, else one sentence saying what is wrong.
-template <typename T>
-struct FxReadResult
+template <typename T> struct FxReadResult
 {
     T value;
     std::string error;
@@ -57,8 +56,8 @@ constexpr int32_t fxFourCharCode(const char (&code)[5]) noexcept
 /// The code as four printable characters ('?' for bytes outside printable ASCII).
 std::string fxCodeText(int32_t code);
 
-constexpr std::size_t kFxProgramHeaderBytes = 56;  ///< seven 32-bit fields and the 28-byte name
-constexpr std::size_t kFxBankHeaderBytes = 156;    ///< seven 32-bit fields and 128 reserved bytes
+constexpr std::size_t kFxProgramHeaderBytes = 56; ///< seven 32-bit fields and the 28-byte name
+constexpr std::size_t kFxBankHeaderBytes = 156;   ///< seven 32-bit fields and 128 reserved bytes
 constexpr std::size_t kFxProgramNameBytes = 28;
 
 /// Size in bytes of a program file, and of one program inside a bank, with `numParams` parameters.

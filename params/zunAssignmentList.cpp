@@ -29,8 +29,7 @@ bool readInteger(std::string_view text, size_t& pos, int32_t& value) noexcept
     while (pos < text.size() && isSpace(text[pos]))
         ++pos;
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        negative = text[pos++] == '-';
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
     const size_t firstDigit = pos;
     // The magnitude of INT32_MIN is the largest one a 32-bit integer can carry.
     constexpr int64_t kMagnitudeLimit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
@@ -38,11 +37,9 @@ bool readInteger(std::string_view text, size_t& pos, int32_t& value) noexcept
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
     {
         magnitude = magnitude * 10 + (text[pos++] - '0');
-        if (magnitude > kMagnitudeLimit)
-            return false;
+        if (magnitude > kMagnitudeLimit) return false;
     }
-    if (pos == firstDigit || (!negative && magnitude == kMagnitudeLimit))
-        return false;
+    if (pos == firstDigit || (!negative && magnitude == kMagnitudeLimit)) return false;
     value = int32_t(negative ? -magnitude : magnitude);
     return true;
 }
@@ -58,16 +55,17 @@ void zunAssignmentList::add(int8_t controller, int32_t parameterIndex)
 void zunAssignmentList::removeFirst(int8_t controller, int32_t parameterIndex) noexcept
 {
     const auto range = std::equal_range(entries.begin(), entries.end(), key(controller), controllerBefore);
-    const auto found = std::find_if(range.first, range.second, [parameterIndex](const zunAssignment& a)
-                                    { return a.parameterIndex == parameterIndex; });
-    if (found != range.second)
-        entries.erase(found);
+    const auto found =
+        std::find_if(range.first, range.second,
+                     [parameterIndex](const zunAssignment& a) { return a.parameterIndex == parameterIndex; });
+    if (found != range.second) entries.erase(found);
     index();
 }
 
 void zunAssignmentList::removeParameter(int32_t parameterIndex) noexcept
 {
-    std::erase_if(entries, [parameterIndex](const zunAssignment& a) { return a.parameterIndex == parameterIndex; });
+    std::erase_if(entries,
+                  [parameterIndex](const zunAssignment& a) { return a.parameterIndex == parameterIndex; });
     index();
 }
 
@@ -104,7 +102,8 @@ std::string zunAssignmentList::toText() const
     char line[32];
     for (const zunAssignment& a : entries)
     {
-        const int length = std::snprintf(line, sizeof line, "%d %d\n", int(a.parameterIndex), int(a.controller));
+        const int length =
+            std::snprintf(line, sizeof line, "%d %d\n", int(a.parameterIndex), int(a.controller));
         text.append(line, size_t(length));
     }
     return text;

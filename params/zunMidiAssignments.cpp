@@ -80,8 +80,7 @@ zunMidiAssignments::~zunMidiAssignments()
         workerStop = true;
     }
     workerWake.notify_all();
-    if (workerRunning)
-        pthread_join(worker, nullptr);
+    if (workerRunning) pthread_join(worker, nullptr);
     commitLearned();
     // The host no longer delivers events, so no map is announced any more.
     delete publishedMap.load();
@@ -92,8 +91,7 @@ zunMidiAssignments::~zunMidiAssignments()
 void zunMidiAssignments::readAssignments()
 {
     std::string text;
-    if (!zunAssignmentsFile::read(text))
-        return;
+    if (!zunAssignmentsFile::read(text)) return;
     zunAssignmentList next = zunAssignmentList::fromText(text);
     std::lock_guard lock(editMutex);
     // The old map goes through the retired list like any other.
@@ -123,7 +121,8 @@ void zunMidiAssignments::handleController(int8_t controller, int8_t value) noexc
         }
         // A failed swap means the editor moved learning meanwhile: look at the new word again.
         const uint64_t learned = makeWord(LearnState::learned, controller, parameterOf(word));
-        if (learnWord.compare_exchange_weak(word, learned, std::memory_order_acq_rel, std::memory_order_acquire))
+        if (learnWord.compare_exchange_weak(word, learned, std::memory_order_acq_rel,
+                                            std::memory_order_acquire))
         {
             sharedLastLearnController.store(kNoController, std::memory_order_relaxed);
             return;
@@ -146,8 +145,7 @@ const zunAssignmentList* zunMidiAssignments::acquireMap() noexcept
     {
         eventThreadMap.store(map);
         const zunAssignmentList* again = publishedMap.load();
-        if (again == map)
-            return map;
+        if (again == map) return map;
         map = again;
     }
 }
@@ -169,8 +167,7 @@ void zunMidiAssignments::learnToggle(int32_t parameterIndex)
         if (state == LearnState::learning && learning == parameterIndex)
         {
             // The same control again: forget all of its controllers and stop learning.
-            if (!learnWord.compare_exchange_strong(word, kIdleWord, std::memory_order_acq_rel))
-                continue;
+            if (!learnWord.compare_exchange_strong(word, kIdleWord, std::memory_order_acq_rel)) continue;
             const zunAssignmentChange change{zunAssignmentChange::Kind::removeParameter, 0, parameterIndex};
             zunAssignmentList next = *publishedMap.load();
             next.apply(change);
@@ -179,10 +176,8 @@ void zunMidiAssignments::learnToggle(int32_t parameterIndex)
             return;
         }
         const uint64_t next = makeWord(LearnState::learning, kNoController, parameterIndex);
-        if (!learnWord.compare_exchange_strong(word, next, std::memory_order_acq_rel))
-            continue;
-        if (state == LearnState::learning)
-            highlightLocked(learning, false);
+        if (!learnWord.compare_exchange_strong(word, next, std::memory_order_acq_rel)) continue;
+        if (state == LearnState::learning) highlightLocked(learning, false);
         highlightLocked(parameterIndex, true);
         startWorkerLocked();
         workerWake.notify_all();
@@ -242,8 +237,7 @@ void zunMidiAssignments::reclaimRetired()
     std::erase_if(retiredMaps,
                   [inUse](const zunAssignmentList* map)
                   {
-                      if (map == inUse)
-                          return false;
+                      if (map == inUse) return false;
                       delete map;
                       return true;
                   });
@@ -257,8 +251,7 @@ void zunMidiAssignments::setHighlight(zunLearnHighlight* newHighlight)
 
 void zunMidiAssignments::highlightLocked(int32_t parameterIndex, bool on) noexcept
 {
-    if (highlight)
-        highlight->highlightLearnControl(parameterIndex, on);
+    if (highlight) highlight->highlightLearnControl(parameterIndex, on);
 }
 
 bool zunMidiAssignments::isLearning() const noexcept

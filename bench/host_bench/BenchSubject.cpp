@@ -88,7 +88,8 @@ void BenchSubject::run(size_t start, size_t frames) noexcept
     {
         const size_t frame = within + (first + i) % places * kInstanceStrideFrames;
         for (int c = 0; c < channels; ++c)
-            inputPointers[i][static_cast<size_t>(c)] = const_cast<float*>(signal.channel(c % kChannels, frame));
+            inputPointers[i][static_cast<size_t>(c)] =
+                const_cast<float*>(signal.channel(c % kChannels, frame));
     }
     const int32_t block = config.blockFrames;
     const Entry* const begin = entries.data();

@@ -1,7 +1,8 @@
 // Two builds of Ferrovox.so side by side on one factory program, stereo and mono at the block size, and
 // stereo at 1-frame blocks, as the host benchmark runs them: many short rounds, the six subjects in turn
-// in every round, and the ratios taken round by round, so that a change's effect shows although the shared machine's speed drifts by tens of per cent
-// from one minute to the next. Run by hand (see docs/performance.md), never by the tests.
+// in every round, and the ratios taken round by round, so that a change's effect shows although the shared
+// machine's speed drifts by tens of per cent from one minute to the next. Run by hand (see
+// docs/performance.md), never by the tests.
 //
 //   ferrovox_ab_bench A.so B.so [--program N] [--block FRAMES] [--rounds N]
 
@@ -56,9 +57,12 @@ int main(int argc, char** argv)
     {
         const std::string option = argv[i];
         const int value = std::atoi(argv[i + 1]);
-        if (option == "--program") program = value;
-        else if (option == "--block") block = std::max(1, value);
-        else if (option == "--rounds") rounds = std::max(1, value);
+        if (option == "--program")
+            program = value;
+        else if (option == "--block")
+            block = std::max(1, value);
+        else if (option == "--rounds")
+            rounds = std::max(1, value);
     }
 
     const BenchSignal signal(kSliceFrames * kSlices, kSignalPeak, kSeed);
@@ -114,8 +118,8 @@ int main(int argc, char** argv)
     {
         const char* label;
         size_t over, under;
-    } rows[] = {{"B / A stereo", 1, 0},      {"B / A mono", 3, 2},        {"B / A 1-frame", 5, 4},
-                {"A mono / stereo", 2, 0},   {"B mono / stereo", 3, 1},   {"A 1-frame / block", 4, 0},
+    } rows[] = {{"B / A stereo", 1, 0},     {"B / A mono", 3, 2},      {"B / A 1-frame", 5, 4},
+                {"A mono / stereo", 2, 0},  {"B mono / stereo", 3, 1}, {"A 1-frame / block", 4, 0},
                 {"B 1-frame / block", 5, 1}};
     for (const auto& row : rows)
     {

@@ -81,7 +81,7 @@ struct Options
     std::string peerPath = kPeerPath;
     std::string comparePath; // a second build of the plug-in, or none
     int rounds = 0;          // 0: kDefaultRounds, or kSurveyRounds with --survey
-    int heavyProgram = -1; // -1: the slowest factory program, found by timing every one
+    int heavyProgram = -1;   // -1: the slowest factory program, found by timing every one
     bool allPrograms = false;
     bool callgrind = true;
     bool callgrindChild = false;
@@ -612,8 +612,9 @@ int main(int argc, char** argv)
                 "the mono rows), summed over instances\n\n",
                 kSignalPeak, BenchSubject::kSampleRateHz, kSliceFrames, options.rounds);
     if (options.staggerFrames > 0)
-        std::printf("Instances started apart: instance i of each multi-instance subject %d x i frames ahead\n\n",
-                    options.staggerFrames);
+        std::printf(
+            "Instances started apart: instance i of each multi-instance subject %d x i frames ahead\n\n",
+            options.staggerFrames);
 
     const std::vector<std::string> names = programNames(options.pluginPath);
     const int initProgram = findProgram(options.pluginPath, kInitProgramName);
@@ -632,8 +633,9 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < shown; ++i)
             std::printf("  %2d %-22s %7.1f ns/frame\n", order[i], ("\"" + names[order[i]] + "\"").c_str(),
                         t[order[i]].median());
-        std::printf("Heaviest: %d \"%s\" (the first %zu timed again on instances of their own, %d rounds)\n\n",
-                    options.heavyProgram, names[options.heavyProgram].c_str(), kHeaviestFinalists, kConfirmRounds);
+        std::printf(
+            "Heaviest: %d \"%s\" (the first %zu timed again on instances of their own, %d rounds)\n\n",
+            options.heavyProgram, names[options.heavyProgram].c_str(), kHeaviestFinalists, kConfirmRounds);
     }
     const std::string heavyName = names.empty() ? "?" : names[options.heavyProgram];
 
@@ -735,8 +737,8 @@ int main(int argc, char** argv)
         for (int block : {32, kReferenceBlock, 4096})
         {
             const int i = byBlock.at(block);
-            againstReference.push_back(
-                roundByRound({i, byBlock.at(kReferenceBlock)}, [](const std::vector<double>& v) { return v[0] / v[1]; }));
+            againstReference.push_back(roundByRound(
+                {i, byBlock.at(kReferenceBlock)}, [](const std::vector<double>& v) { return v[0] / v[1]; }));
             mins.push_back(t[i].min());
             instr.push_back(std::max(irPerFrame(subjectName(i)), 1.0));
         }
@@ -761,7 +763,8 @@ int main(int argc, char** argv)
     ratio("\"" + heavyName + "\": denormal / normal input", s.heavyDenormal, s.heavy, kDenormalPerNormalMost);
     ratio("\"Multi Init\", 1-frame blocks: denormal / normal input", s.initOneFrameDenormal,
           s.initBlock.at(1), kDenormalPerNormalMost);
-    if (!s.compared.empty()) std::printf("\n%-52s %8s %8s %8s\n", "second build B / this one", "median", "min", "instr");
+    if (!s.compared.empty())
+        std::printf("\n%-52s %8s %8s %8s\n", "second build B / this one", "median", "min", "instr");
     for (const auto& [a, b] : s.compared)
     {
         const double ia = irPerFrame(subjectName(a)), ib = irPerFrame(subjectName(b));

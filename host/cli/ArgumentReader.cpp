@@ -21,16 +21,14 @@ bool ArgumentReader::atOption() const
 
 bool ArgumentReader::flag(const char* name)
 {
-    if (!atOption() || args[position] != name)
-        return false;
+    if (!atOption() || args[position] != name) return false;
     ++position;
     return true;
 }
 
 bool ArgumentReader::option(const char* name, std::string& value)
 {
-    if (!atOption())
-        return false;
+    if (!atOption()) return false;
     const std::string& arg = args[position];
     const std::size_t length = std::strlen(name);
     if (arg.size() > length && arg.compare(0, length, name) == 0 && arg[length] == '=')
@@ -39,13 +37,11 @@ bool ArgumentReader::option(const char* name, std::string& value)
         ++position;
         return true;
     }
-    if (arg != name)
-        return false;
+    if (arg != name) return false;
     ++position;
     if (done())
     {
-        if (firstError.empty())
-            firstError = std::string("option ") + name + " needs a value";
+        if (firstError.empty()) firstError = std::string("option ") + name + " needs a value";
         value.clear();
         return true;
     }

@@ -29,6 +29,6 @@ public:
 private:
     std::vector<std::string> args;
     std::size_t position = 0;
-    std::size_t firstPlainOnly;  // arguments from here on came after "--"
+    std::size_t firstPlainOnly; // arguments from here on came after "--"
     std::string firstError;
 };

@@ -8,7 +8,7 @@
 struct AudioBuffer
 {
     double sampleRateHz = 44100.0;
-    std::vector<std::vector<float>> channels;  ///< 1 (mono) or 2 (stereo) channels of equal length
+    std::vector<std::vector<float>> channels; ///< 1 (mono) or 2 (stereo) channels of equal length
 
     std::size_t numChannels() const noexcept { return channels.size(); }
     std::size_t numFrames() const noexcept { return channels.empty() ? 0 : channels[0].size(); }

@@ -26,7 +26,8 @@ constexpr double kTailSeconds = 0.5;
 constexpr SoundFile::Bits kDemoBits = SoundFile::Bits::pcm16;
 
 // Contrasting factory programs: parallel fuzz, warp, a series chain, a bass program and a subtle one.
-constexpr const char* kDemoPrograms[] = {"Triple Fuzz", "Warp Factor", "Series - Grindhaus", "Bass 2", "Tiny 1"};
+constexpr const char* kDemoPrograms[] = {"Triple Fuzz", "Warp Factor", "Series - Grindhaus", "Bass 2",
+                                         "Tiny 1"};
 
 // "Series - Grindhaus" -> "series-grindhaus"
 std::string fileStem(const std::string& name)
@@ -43,7 +44,7 @@ std::string fileStem(const std::string& name)
         stem.pop_back();
     return stem;
 }
-}  // namespace
+} // namespace
 
 int DemoCommand::run(const std::vector<std::string>& arguments)
 {
@@ -64,59 +65,54 @@ int DemoCommand::run(const std::vector<std::string>& arguments)
         else
             positional.push_back(reader.positional());
     }
-    if (!reader.error().empty())
-        return Console::usage("demo", reader.error());
-    if (positional.size() > 1)
-        return Console::usage("demo", "demo takes at most one folder");
+    if (!reader.error().empty()) return Console::usage("demo", reader.error());
+    if (positional.size() > 1) return Console::usage("demo", "demo takes at most one folder");
     const std::filesystem::path folder = positional.empty() ? kDefaultFolder : positional[0];
 
     std::string error;
     const std::string library = PluginLocator::find(pluginPath, error);
-    if (library.empty())
-        return Console::fail(error);
+    if (library.empty()) return Console::fail(error);
     std::error_code code;
     std::filesystem::create_directories(folder, code);
-    if (code)
-        return Console::fail("cannot create the folder '" + folder.string() + "': " + code.message());
+    if (code) return Console::fail("cannot create the folder '" + folder.string() + "': " + code.message());
 
     const AudioBuffer input = DemoSignal::make();
     const std::string inputPath = (folder / "input.wav").string();
-    if (!SoundFile::write(inputPath, input, kDemoBits, error))
-        return Console::fail(error);
-    std::printf("Demo signal: %s (%.1f s, %.0f Hz stereo)\n\n", inputPath.c_str(), input.seconds(), input.sampleRateHz);
+    if (!SoundFile::write(inputPath, input, kDemoBits, error)) return Console::fail(error);
+    std::printf("Demo signal: %s (%.1f s, %.0f Hz stereo)\n\n", inputPath.c_str(), input.seconds(),
+                input.sampleRateHz);
 
     for (const char* programName : kDemoPrograms)
     {
         // A fresh instance per program, as a host would insert the effect anew.
         PluginSession plugin;
-        if (!plugin.open(library, error))
-            return Console::fail(error);
+        if (!plugin.open(library, error)) return Console::fail(error);
         std::vector<std::string> names;
         for (int p = 0; p < plugin.identity().numPrograms; ++p)
             names.push_back(plugin.programNameIndexed(p));
         const NameMatch match = NameMatcher::findProgram(programName, names);
-        if (match.index < 0)
-            return Console::fail(match.error);
+        if (match.index < 0) return Console::fail(match.error);
         plugin.setProgram(match.index);
 
         RenderSettings settings;
         settings.tailSeconds = kTailSeconds;
         AudioBuffer output;
         RenderReport report;
-        if (!Renderer::render(plugin, input, settings, output, report, error))
-            return Console::fail(error);
+        if (!Renderer::render(plugin, input, settings, output, report, error)) return Console::fail(error);
         char prefix[8];
         std::snprintf(prefix, sizeof prefix, "%02d-", match.index);
-        const std::filesystem::path stem = folder / (prefix + fileStem(names[static_cast<std::size_t>(match.index)]));
-        const std::string heading =
-            "Program " + std::to_string(match.index) + " \"" + names[static_cast<std::size_t>(match.index)] + "\"";
+        const std::filesystem::path stem =
+            folder / (prefix + fileStem(names[static_cast<std::size_t>(match.index)]));
+        const std::string heading = "Program " + std::to_string(match.index) + " \"" +
+                                    names[static_cast<std::size_t>(match.index)] + "\"";
         if (!SoundFile::write(stem.string() + ".wav", output, kDemoBits, error) ||
-            !WaveformPlot::write(stem.string() + ".png", input, output, "Ferrovox  " + heading + "  (demo signal)",
-                                 error))
+            !WaveformPlot::write(stem.string() + ".png", input, output,
+                                 "Ferrovox  " + heading + "  (demo signal)", error))
             return Console::fail(error);
         RenderSummary::print(heading, inputPath, stem.string() + ".wav", input, output, report);
         std::printf("\n");
     }
-    std::printf("Listen to the files in %s/, or look at the .png pictures beside them.\n", folder.string().c_str());
+    std::printf("Listen to the files in %s/, or look at the .png pictures beside them.\n",
+                folder.string().c_str());
     return kExitSuccess;
 }

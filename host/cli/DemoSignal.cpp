@@ -11,7 +11,7 @@ namespace
 constexpr double kSampleRateHz = DemoSignal::kSampleRateHz;
 constexpr double kTempoBpm = 120.0;
 constexpr double kBeatSeconds = 60.0 / kTempoBpm;
-constexpr double kPeakLinear = 0.5;  // -6 dBFS, leaving the plug-in's input stage room to drive
+constexpr double kPeakLinear = 0.5; // -6 dBFS, leaving the plug-in's input stage room to drive
 
 double noteHz(int midiNote)
 {
@@ -85,7 +85,7 @@ void addClap(std::vector<double>& out, double startSeconds, double gain, Noise& 
         previous = value;
     }
 }
-}  // namespace
+} // namespace
 
 AudioBuffer DemoSignal::make()
 {
@@ -100,7 +100,8 @@ AudioBuffer DemoSignal::make()
     for (int i = 0; i < 16; ++i)
         addPluck(bass, i * eighth, noteHz(bassNotes[i]), 1.0, 0.95 * eighth, 0.8, noise);
 
-    // Chord: E minor 9 strummed on beat 1 and again on beat 3 of the second bar, spread across the stereo field.
+    // Chord: E minor 9 strummed on beat 1 and again on beat 3 of the second bar, spread across the stereo
+    // field.
     const int chord[] = {52, 55, 59, 62, 66};
     for (double strumStart : {0.0, 3.0 * kBeatSeconds, 6.0 * kBeatSeconds})
         for (int i = 0; i < 5; ++i)
@@ -108,20 +109,20 @@ AudioBuffer DemoSignal::make()
             const double pan = i / 4.0;
             std::vector<double>& side = pan < 0.5 ? chordLeft : chordRight;
             addPluck(side, strumStart + 0.012 * i, noteHz(chord[i]), 0.3, 1.4, 0.3, noise);
-            addPluck(pan < 0.5 ? chordRight : chordLeft, strumStart + 0.012 * i + 0.004, noteHz(chord[i]), 0.12,
-                     1.4, 0.3, noise);
+            addPluck(pan < 0.5 ? chordRight : chordLeft, strumStart + 0.012 * i + 0.004, noteHz(chord[i]),
+                     0.12, 1.4, 0.3, noise);
         }
 
     for (int beat = 0; beat < 8; ++beat)
     {
         addKick(drums, beat * kBeatSeconds, 1.0);
-        if (beat % 2 == 1)
-            addClap(drums, beat * kBeatSeconds, 0.35, noise);
+        if (beat % 2 == 1) addClap(drums, beat * kBeatSeconds, 0.35, noise);
     }
 
     double peak = 0.0;
     for (std::size_t n = 0; n < numFrames; ++n)
-        peak = std::max({peak, std::fabs(bass[n] + chordLeft[n] + drums[n]), std::fabs(bass[n] + chordRight[n] + drums[n])});
+        peak = std::max({peak, std::fabs(bass[n] + chordLeft[n] + drums[n]),
+                         std::fabs(bass[n] + chordRight[n] + drums[n])});
     const double scale = peak > 0.0 ? kPeakLinear / peak : 0.0;
 
     AudioBuffer audio;

@@ -73,11 +73,11 @@ bool setUp(PluginSession& plugin, int engineType, const KnobPlan& plan, float kn
     {
         int index;
         const char* text;
-    } settings[] = {{kParamMode, "Series"},      {kParamHiType, "Thru"},     {kParamMidType, "Thru"},
-                    {kParamHiGain, kBandGain},   {kParamMidGain, kBandGain}, {kParamLoGain, kBandGain},
-                    {kParamHiActive, "On"},      {kParamMidActive, "On"},    {kParamLoActive, "On"},
-                    {kParamFiltFreq, "20000Hz"}, {kParamFiltResn, "0"},      {kParamInput, "0dB"},
-                    {kParamOutput, kOutputLevel},       {kParamCompress, "0"}};
+    } settings[] = {{kParamMode, "Series"},       {kParamHiType, "Thru"},     {kParamMidType, "Thru"},
+                    {kParamHiGain, kBandGain},    {kParamMidGain, kBandGain}, {kParamLoGain, kBandGain},
+                    {kParamHiActive, "On"},       {kParamMidActive, "On"},    {kParamLoActive, "On"},
+                    {kParamFiltFreq, "20000Hz"},  {kParamFiltResn, "0"},      {kParamInput, "0dB"},
+                    {kParamOutput, kOutputLevel}, {kParamCompress, "0"}};
     for (const auto& setting : settings)
         if (!plugin.setParameterText(setting.index, setting.text))
         {

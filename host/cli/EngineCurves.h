@@ -1,8 +1,8 @@
 #pragma once
 // What one distortion engine does, measured through the plug-in as a host drives it: the Series mode
 // with the engine as the only one in the chain (high and mid "Thru", band gains at -6.02 dB so that
-// "Thru" passes the input unchanged, the filter open, no compression), fed a slow staircase from -1 to +1 for the static transfer curve and a sine
-// for the spectrum. Main thread.
+// "Thru" passes the input unchanged, the filter open, no compression), fed a slow staircase from -1 to +1 for
+// the static transfer curve and a sine for the spectrum. Main thread.
 
 #include "host/cli/PluginSession.h"
 

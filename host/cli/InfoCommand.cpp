@@ -18,8 +18,8 @@ void printIdentity(PluginSession& plugin, const std::string& path)
     std::printf("%s by %s (product \"%s\", vendor version %d)\n", plugin.effectName().c_str(),
                 plugin.vendorString().c_str(), plugin.productString().c_str(), plugin.vendorVersion());
     std::printf("  library      %s\n", path.c_str());
-    std::printf("  unique ID    '%s', effect version %d, VST version %d\n", fxCodeText(identity.uniqueId).c_str(),
-                identity.version, plugin.vstVersion());
+    std::printf("  unique ID    '%s', effect version %d, VST version %d\n",
+                fxCodeText(identity.uniqueId).c_str(), identity.version, plugin.vstVersion());
     std::printf("  audio        %d inputs, %d outputs, %s\n", plugin.numInputs(), plugin.numOutputs(),
                 plugin.canReplace() ? "processReplacing" : "no processReplacing");
     std::printf("  state        %d parameters, %d programs, %s\n", identity.numParams, identity.numPrograms,
@@ -37,8 +37,7 @@ void printParameters(PluginSession& plugin)
         const int index = static_cast<int>(i);
         std::string display = plugin.parameterDisplay(index);
         const std::string label = plugin.parameterLabel(index);
-        if (!label.empty())
-            display += " " + label;
+        if (!label.empty()) display += " " + label;
         std::printf("  %5d  %-8s  %-16s  %.4f  %s\n", index, shortNames[i].c_str(), longNames[i].c_str(),
                     plugin.getParameter(index), display.c_str());
     }
@@ -54,8 +53,7 @@ void printPrograms(PluginSession& plugin)
         for (int column = 0; column < kProgramColumns; ++column)
         {
             const int p = row + column * rows;
-            if (p >= count)
-                continue;
+            if (p >= count) continue;
             std::string quoted = "\"";
             quoted += plugin.programNameIndexed(p);
             quoted += '"';
@@ -65,7 +63,7 @@ void printPrograms(PluginSession& plugin)
         std::printf("\n");
     }
 }
-}  // namespace
+} // namespace
 
 int InfoCommand::run(const std::vector<std::string>& arguments)
 {
@@ -88,8 +86,7 @@ int InfoCommand::run(const std::vector<std::string>& arguments)
         else
             return Console::usage("info", "info takes no arguments, found '" + reader.current() + "'");
     }
-    if (!reader.error().empty())
-        return Console::usage("info", reader.error());
+    if (!reader.error().empty()) return Console::usage("info", reader.error());
 
     std::string error;
     const std::string path = PluginLocator::find(pluginPath, error);

@@ -28,26 +28,24 @@ std::string loose(const std::string& text)
 {
     std::string out;
     for (unsigned char c : text)
-        if (std::isalnum(c))
-            out += static_cast<char>(std::tolower(c));
+        if (std::isalnum(c)) out += static_cast<char>(std::tolower(c));
     return out;
 }
 
 std::string rangeError(const char* what, const std::string& query, std::size_t count)
 {
-    return std::string("unknown ") + what + " '" + query + "': numbers run from 0 to " + std::to_string(count - 1);
+    return std::string("unknown ") + what + " '" + query + "': numbers run from 0 to " +
+           std::to_string(count - 1);
 }
-}  // namespace
+} // namespace
 
 long NameMatcher::parseIndex(const std::string& text)
 {
-    if (text.empty() || text.size() > 9)
-        return -1;
+    if (text.empty() || text.size() > 9) return -1;
     long value = 0;
     for (unsigned char c : text)
     {
-        if (!std::isdigit(c))
-            return -1;
+        if (!std::isdigit(c)) return -1;
         value = value * 10 + (c - '0');
     }
     return value;
@@ -75,8 +73,7 @@ NameMatch NameMatcher::findProgram(const std::string& query, const std::vector<s
             match.index = static_cast<int>(i);
             return match;
         }
-        if (!wanted.empty() && name.find(wanted) != std::string::npos)
-            partial.push_back(static_cast<int>(i));
+        if (!wanted.empty() && name.find(wanted) != std::string::npos) partial.push_back(static_cast<int>(i));
     }
     if (partial.size() == 1)
     {
@@ -90,7 +87,8 @@ NameMatch NameMatcher::findProgram(const std::string& query, const std::vector<s
     }
     match.error = "program name '" + query + "' is ambiguous: it matches";
     for (std::size_t i = 0; i < partial.size() && i < kCandidatesShown; ++i)
-        match.error += (i ? ", '" : " '") + withoutTrailingSpaces(names[static_cast<std::size_t>(partial[i])]) + "'";
+        match.error +=
+            (i ? ", '" : " '") + withoutTrailingSpaces(names[static_cast<std::size_t>(partial[i])]) + "'";
     if (partial.size() > kCandidatesShown)
         match.error += " and " + std::to_string(partial.size() - kCandidatesShown) + " more";
     return match;
@@ -111,9 +109,9 @@ NameMatch NameMatcher::findParameter(const std::string& query, const std::vector
     const std::string wanted = loose(query);
     for (std::size_t i = 0; i < shortNames.size() && !wanted.empty(); ++i)
     {
-        const bool matches = loose(shortNames[i]) == wanted || (i < longNames.size() && loose(longNames[i]) == wanted);
-        if (!matches)
-            continue;
+        const bool matches =
+            loose(shortNames[i]) == wanted || (i < longNames.size() && loose(longNames[i]) == wanted);
+        if (!matches) continue;
         if (match.index >= 0)
         {
             match.error = "parameter name '" + query + "' is ambiguous: it matches '" +

@@ -7,8 +7,8 @@
 
 struct NameMatch
 {
-    int index = -1;     ///< the match, or -1
-    std::string error;  ///< why nothing matched, when index is -1
+    int index = -1;    ///< the match, or -1
+    std::string error; ///< why nothing matched, when index is -1
 };
 
 class NameMatcher final

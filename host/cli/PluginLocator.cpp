@@ -13,7 +13,7 @@ bool isReadable(const std::string& path)
 {
     return !path.empty() && access(path.c_str(), R_OK) == 0;
 }
-}  // namespace
+} // namespace
 
 const char* PluginLocator::buildTreePath() noexcept
 {
@@ -28,17 +28,14 @@ std::string PluginLocator::find(const std::string& explicitPath, std::string& er
     {
         const std::string path = !explicitPath.empty() ? explicitPath : fromEnvironment;
         const char* source = !explicitPath.empty() ? "--plugin" : "FERROVOX_PLUGIN";
-        if (isReadable(path))
-            return path;
+        if (isReadable(path)) return path;
         error = std::string("plug-in not found: '") + path + "' (from " + source + ")";
         return {};
     }
-    if (isReadable(buildTreePath()))
-        return buildTreePath();
+    if (isReadable(buildTreePath())) return buildTreePath();
     const char* home = std::getenv("HOME");
     const std::string installed = home != nullptr ? std::string(home) + "/.vst/Ferrovox.so" : std::string();
-    if (isReadable(installed))
-        return installed;
+    if (isReadable(installed)) return installed;
     error = "plug-in not found: no Ferrovox.so in the build tree or in ~/.vst/; name it with --plugin PATH";
     return {};
 }

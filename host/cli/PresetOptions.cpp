@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int kLongNameBytes = 64;  // room for the longest long name and its terminator
+constexpr int kLongNameBytes = 64; // room for the longest long name and its terminator
 
 void loadProgram(PluginSession& plugin, const FxProgram& program)
 {
@@ -21,8 +21,9 @@ void loadProgram(PluginSession& plugin, const FxProgram& program)
         plugin.setParameter(static_cast<int>(i), program.values[i]);
 }
 
-bool applySetting(PluginSession& plugin, const std::string& setting, const std::vector<std::string>& shortNames,
-                  const std::vector<std::string>& longNames, std::string& error)
+bool applySetting(PluginSession& plugin, const std::string& setting,
+                  const std::vector<std::string>& shortNames, const std::vector<std::string>& longNames,
+                  std::string& error)
 {
     const std::size_t equals = setting.find('=');
     if (equals == std::string::npos)
@@ -45,7 +46,7 @@ bool applySetting(PluginSession& plugin, const std::string& setting, const std::
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
@@ -101,8 +102,7 @@ void PresetOptions::parameterNames(PluginSession& plugin, std::vector<std::strin
     {
         shortNames.push_back(plugin.parameterName(i));
         char name[kLongNameBytes] = {};
-        if (i < table.getParameterCount())
-            table.getName(i, name, kLongNameBytes - 1);
+        if (i < table.getParameterCount()) table.getName(i, name, kLongNameBytes - 1);
         longNames.emplace_back(name);
     }
 }
@@ -113,8 +113,7 @@ bool PresetOptions::apply(PluginSession& plugin, std::string& error) const
     std::vector<uint8_t> bytes;
     if (!bankPath.empty())
     {
-        if (!readWholeFile(bankPath, bytes, error))
-            return false;
+        if (!readWholeFile(bankPath, bytes, error)) return false;
         const FxReadResult<FxBank> bank = fxReadBank(bytes, identity);
         if (!bank.ok())
         {
@@ -143,8 +142,7 @@ bool PresetOptions::apply(PluginSession& plugin, std::string& error) const
     }
     if (!programPath.empty())
     {
-        if (!readWholeFile(programPath, bytes, error))
-            return false;
+        if (!readWholeFile(programPath, bytes, error)) return false;
         const FxReadResult<FxProgram> file = fxReadProgram(bytes, identity);
         if (!file.ok())
         {
@@ -158,8 +156,7 @@ bool PresetOptions::apply(PluginSession& plugin, std::string& error) const
         std::vector<std::string> shortNames, longNames;
         parameterNames(plugin, shortNames, longNames);
         for (const std::string& setting : settings)
-            if (!applySetting(plugin, setting, shortNames, longNames, error))
-                return false;
+            if (!applySetting(plugin, setting, shortNames, longNames, error)) return false;
     }
     return true;
 }

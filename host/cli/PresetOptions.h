@@ -14,7 +14,7 @@ struct PresetOptions
     std::string bankPath;
     std::string program;
     std::string programPath;
-    std::vector<std::string> settings;  ///< "PARAM=VALUE" as typed
+    std::vector<std::string> settings; ///< "PARAM=VALUE" as typed
 
     /// Consumes the current argument if it is one of these options.
     bool parse(ArgumentReader& reader);

@@ -8,7 +8,7 @@ namespace
 constexpr auto kDelayBeforeShowing = std::chrono::milliseconds(1000);
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kBarWidth = 40;
-}  // namespace
+} // namespace
 
 ProgressBar::ProgressBar(std::size_t totalUnits)
     : total(totalUnits), started(Clock::now()), lastDrawn(started), enabled(isatty(STDERR_FILENO) == 1)
@@ -22,11 +22,9 @@ ProgressBar::~ProgressBar()
 
 void ProgressBar::update(std::size_t done)
 {
-    if (!enabled || total == 0)
-        return;
+    if (!enabled || total == 0) return;
     const auto now = Clock::now();
-    if (now - started < kDelayBeforeShowing || (shown && now - lastDrawn < kRedrawInterval))
-        return;
+    if (now - started < kDelayBeforeShowing || (shown && now - lastDrawn < kRedrawInterval)) return;
     lastDrawn = now;
     shown = true;
     const double fraction = done >= total ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
@@ -37,15 +35,15 @@ void ProgressBar::update(std::size_t done)
     bar[kBarWidth] = '\0';
     const double elapsedSeconds = std::chrono::duration<double>(now - started).count();
     const double remainingSeconds = fraction > 0.0 ? elapsedSeconds * (1.0 - fraction) / fraction : 0.0;
-    std::fprintf(stderr, "\r[%s] %3d%%  %.0f s left ", bar, static_cast<int>(fraction * 100.0), remainingSeconds);
+    std::fprintf(stderr, "\r[%s] %3d%%  %.0f s left ", bar, static_cast<int>(fraction * 100.0),
+                 remainingSeconds);
     std::fflush(stderr);
 }
 
 void ProgressBar::finish()
 {
-    if (!shown)
-        return;
-    std::fprintf(stderr, "\r\033[K");  // back to the line start and clear it
+    if (!shown) return;
+    std::fprintf(stderr, "\r\033[K"); // back to the line start and clear it
     std::fflush(stderr);
     shown = false;
 }

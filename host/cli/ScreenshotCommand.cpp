@@ -109,7 +109,8 @@ int ScreenshotCommand::run(const std::vector<std::string>& arguments)
     OutputSafety safety;
     for (const std::string& file : {preset.bankPath, preset.programPath})
         if (!file.empty()) safety.addInput(file);
-    if (const std::string unsafe = safety.claimOutput(positional[0], ".png", "screenshot output"); !unsafe.empty())
+    if (const std::string unsafe = safety.claimOutput(positional[0], ".png", "screenshot output");
+        !unsafe.empty())
         return Console::usage(command, unsafe);
     int learnIndex = -1;
     if (!learnText.empty())

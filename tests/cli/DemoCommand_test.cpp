@@ -23,5 +23,5 @@ TEST_F(DemoCommand, RendersTheBuiltInSignalThroughFiveProgramsIntoTheFolder)
     EXPECT_EQ(input.sampleRateHz, 48000.0);
     EXPECT_EQ(input.numChannels(), 2u);
     const AudioBuffer output = readSound(path("demo/21-triple-fuzz.wav"));
-    EXPECT_EQ(output.numFrames(), input.numFrames() + 24000);  // half a second of tail
+    EXPECT_EQ(output.numFrames(), input.numFrames() + 24000); // half a second of tail
 }

@@ -43,22 +43,22 @@ void expectSamePrograms(const FxBank& actual, const FxBank& expected)
     }
 }
 
-// A bank unlike the factory one: its own names (up to the 23 characters a host name buffer returns) and values.
+// A bank unlike the factory one: its own names (up to the 23 characters a host name buffer returns) and
+// values.
 FxBank customBank()
 {
     FxBank bank;
     for (int p = 0; p < 64; ++p)
     {
         FxProgram program{"Custom " + std::to_string(p) + (p % 2 ? " trailing " : " x"), {}};
-        if (p == 63)
-            program.name = "Twenty-three characters";  // 24 characters: the host reads back 23
+        if (p == 63) program.name = "Twenty-three characters"; // 24 characters: the host reads back 23
         for (int i = 0; i < 26; ++i)
             program.values.push_back(static_cast<float>((p * 26 + i) % 101) / 100.0f);
         bank.programs.push_back(program);
     }
     return bank;
 }
-}  // namespace
+} // namespace
 
 using ExportCommand = ToolTest;
 
@@ -93,7 +93,8 @@ TEST_F(ExportCommand, AnExportedBankLoadedIntoAFreshInstanceReproducesEveryProgr
             fresh.setParameter(i, exported.value.programs[p].values[static_cast<std::size_t>(i)]);
     }
     FxBank expected = customBank();
-    expected.programs[63].name = "Twenty-three characte" "rs";
+    expected.programs[63].name = "Twenty-three characte"
+                                 "rs";
     expected.programs[63].name.resize(23);
     expectSamePrograms(programsOf(fresh), expected);
     expectSamePrograms(exported.value, expected);
@@ -112,7 +113,8 @@ TEST_F(ExportCommand, ProgramFileHoldsTheChosenProgramAndLoadsBackWithFxp)
     fresh.setProgram(40);
     EXPECT_EQ(program.value.name, "Synth 1");
     for (int i = 0; i < 26; ++i)
-        EXPECT_EQ(program.value.values[static_cast<std::size_t>(i)], i == 24 ? 0.25f : fresh.getParameter(i)) << i;
+        EXPECT_EQ(program.value.values[static_cast<std::size_t>(i)], i == 24 ? 0.25f : fresh.getParameter(i))
+            << i;
 
     // Loaded into program 3 of another run, the file brings its name and values along.
     const ToolResult info = run({"info", "--program", "3", "--fxp", path("synth.fxp")});
@@ -129,14 +131,19 @@ TEST_F(ExportCommand, ErrorsLeaveNoFileBehind)
         std::string message;
         int status;
     } cases[] = {
-        {{"export-program", "99", path("x.fxp")}, "ferrovox: unknown program '99': numbers run from 0 to 63\n", 1},
+        {{"export-program", "99", path("x.fxp")},
+         "ferrovox: unknown program '99': numbers run from 0 to 63\n",
+         1},
         {{"export-program", "3"},
-         "ferrovox: export-program needs a program and a file name (see 'ferrovox export-program --help')\n", 2},
-        {{"export-bank", path("x.fxb"), "--set", "Mode=x"}, "ferrovox: --set 'Mode=x': cannot read 'x' as a value of Mode; it takes Multi or Series, or the "
+         "ferrovox: export-program needs a program and a file name (see 'ferrovox export-program --help')\n",
+         2},
+        {{"export-bank", path("x.fxb"), "--set", "Mode=x"},
+         "ferrovox: --set 'Mode=x': cannot read 'x' as a value of Mode; it takes Multi or Series, or the "
          "normalised value as n:0.5 or 50%\n",
          1},
         {{"export-bank", path("missing/x.fxb")},
-         "ferrovox: cannot write '" + path("missing/x.fxb") + "': No such file or directory\n", 1},
+         "ferrovox: cannot write '" + path("missing/x.fxb") + "': No such file or directory\n",
+         1},
     };
     for (const auto& c : cases)
     {

@@ -4,9 +4,9 @@
 
 namespace
 {
-const std::vector<std::string> kPrograms = {"Multi Init", "Knocker ", "Series Init", "Series - Grindhaus",
-                                            "Series - Fuzzy Notch", "Synth 1", "Synth 2", "Fuzzy Bits",
-                                            "Series - Electric Compa"};
+const std::vector<std::string> kPrograms = {
+    "Multi Init", "Knocker ", "Series Init", "Series - Grindhaus",     "Series - Fuzzy Notch",
+    "Synth 1",    "Synth 2",  "Fuzzy Bits",  "Series - Electric Compa"};
 const std::vector<std::string> kShortNames = {"Hi XOver", "Lo XOver", "Mode", "FiltFreq", "Input"};
 const std::vector<std::string> kLongNames = {"Hi X-over Freq", "Lo X-over Freq", "Mode", "Filter Frequency",
                                              "Input Level"};
@@ -17,7 +17,7 @@ struct MatchCase
     int index;
     const char* error;
 };
-}  // namespace
+} // namespace
 
 class NameMatcherProgram : public ::testing::TestWithParam<MatchCase>
 {
@@ -35,18 +35,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MatchCase{"0", 0, ""}, MatchCase{"7", 7, ""},
         MatchCase{"9", -1, "unknown program '9': numbers run from 0 to 8"},
-        MatchCase{"Series - Electric Company", 8, ""},  // the host sees the name cut to 23 characters
+        MatchCase{"Series - Electric Company", 8, ""}, // the host sees the name cut to 23 characters
         MatchCase{"Synth 2", 6, ""}, MatchCase{"synth 2", 6, ""},
-        MatchCase{"Knocker", 1, ""},  // the stored name ends in a space
-        MatchCase{"grind", 3, ""},
-        MatchCase{"Series Init", 2, ""},  // exact beats the parts of other names
-        MatchCase{"Fuzzy", -1, "program name 'Fuzzy' is ambiguous: it matches 'Series - Fuzzy Notch', 'Fuzzy Bits'"},
+        MatchCase{"Knocker", 1, ""},                                // the stored name ends in a space
+        MatchCase{"grind", 3, ""}, MatchCase{"Series Init", 2, ""}, // exact beats the parts of other names
+        MatchCase{"Fuzzy", -1,
+                  "program name 'Fuzzy' is ambiguous: it matches 'Series - Fuzzy Notch', 'Fuzzy Bits'"},
         MatchCase{"Series", -1,
                   "program name 'Series' is ambiguous: it matches 'Series Init', 'Series - Grindhaus', "
                   "'Series - Fuzzy Notch', 'Series - Electric Compa'"},
-        MatchCase{"I", -1,
-                  "program name 'I' is ambiguous: it matches 'Multi Init', 'Series Init', 'Series - Grindhaus', "
-                  "'Series - Fuzzy Notch', 'Fuzzy Bits' and 1 more"},
+        MatchCase{
+            "I", -1,
+            "program name 'I' is ambiguous: it matches 'Multi Init', 'Series Init', 'Series - Grindhaus', "
+            "'Series - Fuzzy Notch', 'Fuzzy Bits' and 1 more"},
         MatchCase{"Nope", -1, "unknown program 'Nope': no program has that name (see 'ferrovox info')"},
         MatchCase{"-1", -1, "unknown program '-1': no program has that name (see 'ferrovox info')"}));
 
@@ -65,9 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NameMatcherParameter,
     ::testing::Values(MatchCase{"4", 4, ""}, MatchCase{"Input", 4, ""}, MatchCase{"Input Level", 4, ""},
                       MatchCase{"input-level", 4, ""}, MatchCase{"hixover", 0, ""},
-                      MatchCase{"Lo X-over Freq", 1, ""}, MatchCase{"FILTFREQ", 3, ""}, MatchCase{"Mode", 2, ""},
+                      MatchCase{"Lo X-over Freq", 1, ""}, MatchCase{"FILTFREQ", 3, ""},
+                      MatchCase{"Mode", 2, ""},
                       MatchCase{"5", -1, "unknown parameter '5': numbers run from 0 to 4"},
-                      MatchCase{"Output", -1, "unknown parameter 'Output' (see 'ferrovox info' for the names)"},
+                      MatchCase{"Output", -1,
+                                "unknown parameter 'Output' (see 'ferrovox info' for the names)"},
                       MatchCase{"", -1, "unknown parameter '' (see 'ferrovox info' for the names)"}));
 
 TEST(NameMatcher, TwoParametersOfTheSameLooseNameAreAmbiguous)

@@ -54,10 +54,13 @@ TEST_P(KqspCompressorAhead, GivesTheSamplesAndEnvelopeOfTheFastForms)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AmountsAndSignals, KqspCompressorAhead,
-    ::testing::Values(AheadCase{0.0f, DetectorSignal::Noise}, AheadCase{0.1f, DetectorSignal::Noise},
-                      AheadCase{0.4f, DetectorSignal::Noise}, AheadCase{1.0f, DetectorSignal::Noise},
-                      AheadCase{0.4f, DetectorSignal::QuietThenBurst}, AheadCase{1.0f, DetectorSignal::QuietThenBurst},
-                      AheadCase{0.4f, DetectorSignal::NotANumberInside}, AheadCase{0.4f, DetectorSignal::InfinityInside}));
+INSTANTIATE_TEST_SUITE_P(AmountsAndSignals, KqspCompressorAhead,
+                         ::testing::Values(AheadCase{0.0f, DetectorSignal::Noise},
+                                           AheadCase{0.1f, DetectorSignal::Noise},
+                                           AheadCase{0.4f, DetectorSignal::Noise},
+                                           AheadCase{1.0f, DetectorSignal::Noise},
+                                           AheadCase{0.4f, DetectorSignal::QuietThenBurst},
+                                           AheadCase{1.0f, DetectorSignal::QuietThenBurst},
+                                           AheadCase{0.4f, DetectorSignal::NotANumberInside},
+                                           AheadCase{0.4f, DetectorSignal::InfinityInside}));
 } // namespace

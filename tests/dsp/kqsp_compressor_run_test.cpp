@@ -42,7 +42,8 @@ TEST_P(KqspCompressorRun, RunsGiveTheSamplesOfThePerSampleForms)
             const int count = std::min(c.runLength, kLength - start);
             kqsp_compressor_run run(byRuns);
             for (int i = start; i < start + count; ++i)
-                run.step(i - start, stereo ? byRuns.stereoMagnitude(left[i], right[i]) : byRuns.monoMagnitude(left[i]));
+                run.step(i - start,
+                         stereo ? byRuns.stereoMagnitude(left[i], right[i]) : byRuns.monoMagnitude(left[i]));
             run.finish(count);
             for (int i = start; i < start + count; ++i)
             {
@@ -63,15 +64,19 @@ TEST_P(KqspCompressorRun, RunsGiveTheSamplesOfThePerSampleForms)
                     << (stereo ? "stereo" : "mono") << ", sample " << i << ": " << gotLeft << " instead of "
                     << expectedLeft;
             }
-            ASSERT_TRUE(sameFloat(byRuns.getEnvelope(), perSample.getEnvelope())) << "after sample " << start + count;
+            ASSERT_TRUE(sameFloat(byRuns.getEnvelope(), perSample.getEnvelope()))
+                << "after sample " << start + count;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(LengthsAmountsAndSignals, KqspCompressorRun,
-                         ::testing::Values(RunCase{1, 1.0f, DetectorSignal::Noise}, RunCase{3, 1.0f, DetectorSignal::Noise},
-                                           RunCase{4, 0.4f, DetectorSignal::Noise}, RunCase{7, 0.4f, DetectorSignal::QuietThenBurst},
-                                           RunCase{8, 0.0f, DetectorSignal::Noise}, RunCase{13, 1.0f, DetectorSignal::QuietThenBurst},
+                         ::testing::Values(RunCase{1, 1.0f, DetectorSignal::Noise},
+                                           RunCase{3, 1.0f, DetectorSignal::Noise},
+                                           RunCase{4, 0.4f, DetectorSignal::Noise},
+                                           RunCase{7, 0.4f, DetectorSignal::QuietThenBurst},
+                                           RunCase{8, 0.0f, DetectorSignal::Noise},
+                                           RunCase{13, 1.0f, DetectorSignal::QuietThenBurst},
                                            RunCase{31, 0.1f, DetectorSignal::NotANumberInside},
                                            RunCase{32, 1.0f, DetectorSignal::NotANumberInside},
                                            RunCase{32, 0.0f, DetectorSignal::QuietThenBurst}));

@@ -164,19 +164,19 @@ TEST_P(KqspOscWaveforms, FillTheTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KqspOscWaveforms,
-    ::testing::Values(WaveformCase{1.0f, 255, 1.0f}, WaveformCase{1.0f, 256, -1.0f},       // square
-                      WaveformCase{2.0f, 64, 0.5f}, WaveformCase{2.0f, 128, 127.0f / 128.0f},  // triangle
-                      WaveformCase{2.0f, 320, -0.5f}, WaveformCase{4.0f, 0, -1.0f},            // rising saw
-                      WaveformCase{4.0f, 384, 0.5f}, WaveformCase{5.0f, 51, 1.0f},             // pulses
+    ::testing::Values(WaveformCase{1.0f, 255, 1.0f}, WaveformCase{1.0f, 256, -1.0f},          // square
+                      WaveformCase{2.0f, 64, 0.5f}, WaveformCase{2.0f, 128, 127.0f / 128.0f}, // triangle
+                      WaveformCase{2.0f, 320, -0.5f}, WaveformCase{4.0f, 0, -1.0f},           // rising saw
+                      WaveformCase{4.0f, 384, 0.5f}, WaveformCase{5.0f, 51, 1.0f},            // pulses
                       WaveformCase{5.0f, 52, -1.0f}, WaveformCase{6.0f, 128, -1.0f},
                       WaveformCase{9.0f, 169, 1.0f}, WaveformCase{9.0f, 170, -1.0f},
                       WaveformCase{10.0f, 0, 0.5f}, WaveformCase{10.0f, 384, 0.5f - 0.5f * 0.999925f},
-                      WaveformCase{11.0f, 300, 0.0f}, WaveformCase{12.0f, 64, 0.75f},          // unipolar
+                      WaveformCase{11.0f, 300, 0.0f}, WaveformCase{12.0f, 64, 0.75f}, // unipolar
                       WaveformCase{12.0f, 320, 0.25f}, WaveformCase{13.0f, 256, 0.5f},
-                      WaveformCase{20.0f, 169, -1.0f}, WaveformCase{20.0f, 170, 0.0f},         // three steps
-                      WaveformCase{20.0f, 341, 1.0f}, WaveformCase{21.0f, 128, -1.0f / 3.0f},  // staircases
+                      WaveformCase{20.0f, 169, -1.0f}, WaveformCase{20.0f, 170, 0.0f},        // three steps
+                      WaveformCase{20.0f, 341, 1.0f}, WaveformCase{21.0f, 128, -1.0f / 3.0f}, // staircases
                       WaveformCase{22.0f, 509, 1.0f}, WaveformCase{24.0f, 56, -0.75f},
-                      WaveformCase{26.0f, 509, 1.0f}, WaveformCase{2.9f, 64, 0.5f}));          // truncated
+                      WaveformCase{26.0f, 509, 1.0f}, WaveformCase{2.9f, 64, 0.5f})); // truncated
 
 TEST_F(KqspOsc, StaircasesKeepTheEntriesAfterTheirLastStep)
 {
@@ -244,21 +244,23 @@ constexpr int kPolarity = kqsp_osc::kMsgPolarity;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KqspOscSharedSine,
-    ::testing::Values(SharedSineCase{"square", {{kWave, 1.0f}}, false},
-                      SharedSineCase{"square, then sine", {{kWave, 1.0f}, {kWave, 0.0f}}, true},
-                      SharedSineCase{"unipolar sine", {{kWave, 10.0f}}, false},
-                      SharedSineCase{"inverted", {{kPolarity, 1.0f}}, false},
-                      SharedSineCase{"inverted and back", {{kPolarity, 1.0f}, {kPolarity, 0.0f}}, true},
-                      SharedSineCase{"a waveform that keeps the sine", {{kWave, 3.0f}}, true},
-                      // Each rebuild while inverted inverts a kept table again: the second gives the sine back.
-                      SharedSineCase{"kept table inverted once", {{kWave, 3.0f}, {kPolarity, 1.0f}}, false},
-                      SharedSineCase{"kept table inverted by two rebuilds",
-                                     {{kWave, 3.0f}, {kPolarity, 1.0f}, {kPolarity, 2.0f}}, true},
-                      SharedSineCase{"staircase keeping sine entries", {{kWave, 22.0f}}, false},
-                      SharedSineCase{"staircase, then a waveform that keeps it", {{kWave, 22.0f}, {kWave, 7.0f}},
-                                     false},
-                      SharedSineCase{"frequency and phase only", {{kqsp_osc::kMsgFrequency, 300.0f},
-                                                                  {kqsp_osc::kMsgPhase, 45.0f}}, true}));
+    ::testing::Values(
+        SharedSineCase{"square", {{kWave, 1.0f}}, false},
+        SharedSineCase{"square, then sine", {{kWave, 1.0f}, {kWave, 0.0f}}, true},
+        SharedSineCase{"unipolar sine", {{kWave, 10.0f}}, false},
+        SharedSineCase{"inverted", {{kPolarity, 1.0f}}, false},
+        SharedSineCase{"inverted and back", {{kPolarity, 1.0f}, {kPolarity, 0.0f}}, true},
+        SharedSineCase{"a waveform that keeps the sine", {{kWave, 3.0f}}, true},
+        // Each rebuild while inverted inverts a kept table again: the second gives the sine back.
+        SharedSineCase{"kept table inverted once", {{kWave, 3.0f}, {kPolarity, 1.0f}}, false},
+        SharedSineCase{"kept table inverted by two rebuilds",
+                       {{kWave, 3.0f}, {kPolarity, 1.0f}, {kPolarity, 2.0f}},
+                       true},
+        SharedSineCase{"staircase keeping sine entries", {{kWave, 22.0f}}, false},
+        SharedSineCase{"staircase, then a waveform that keeps it", {{kWave, 22.0f}, {kWave, 7.0f}}, false},
+        SharedSineCase{"frequency and phase only",
+                       {{kqsp_osc::kMsgFrequency, 300.0f}, {kqsp_osc::kMsgPhase, 45.0f}},
+                       true}));
 
 TEST_F(KqspOsc, CopiesTickFromTheirOwnTableOrTheSharedSine)
 {

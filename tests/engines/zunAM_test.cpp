@@ -30,8 +30,7 @@ protected:
         {
             am.process(1.0f);
             const float m = am.getLastModulator();
-            if ((m < 0.0f) != (previous < 0.0f))
-                ++crossings;
+            if ((m < 0.0f) != (previous < 0.0f)) ++crossings;
             previous = m;
         }
         return crossings;
@@ -166,7 +165,8 @@ TEST_F(ZunAM, ProcessBlockLeavesTheStateProcessLeaves)
             block.processBlock(samples.data(), count);
             ASSERT_EQ(block.getLastModulator(), single.getLastModulator()) << count << " " << run;
             ASSERT_EQ(block.getOscillator().phase, single.getOscillator().phase) << count << " " << run;
-            ASSERT_EQ(block.getOscillator().lastOutput, single.getOscillator().lastOutput) << count << " " << run;
+            ASSERT_EQ(block.getOscillator().lastOutput, single.getOscillator().lastOutput)
+                << count << " " << run;
         }
     }
 }

@@ -41,8 +41,7 @@ TEST_P(ZunEngineFactory, IgnoresUnusedKnobs)
     for (int knob : {-1, 3, 99})
         probed->setKnob(knob, 0.77f);
     for (int knob = 0; knob < 3; ++knob)
-        if (!zunEngineType(GetParam()).knobActive[knob])
-            probed->setKnob(knob, 0.77f);
+        if (!zunEngineType(GetParam()).knobActive[knob]) probed->setKnob(knob, 0.77f);
     for (int n = 0; n < 500; ++n)
     {
         const float x = signal(n);

@@ -15,7 +15,8 @@ TEST(ZunEngineTable, AKnobIsActiveExactlyWhereItsLabelIsNotAMinus)
 {
     for (int id = 0; id < kNumEngineTypes; ++id)
         for (int knob = 0; knob < 3; ++knob)
-            EXPECT_EQ(zunEngineType(id).knobActive[knob], std::strcmp(zunEngineType(id).knobLabel[knob], "-") != 0)
+            EXPECT_EQ(zunEngineType(id).knobActive[knob],
+                      std::strcmp(zunEngineType(id).knobLabel[knob], "-") != 0)
                 << id << " " << knob;
 }
 

@@ -46,8 +46,7 @@ TEST(ZunFuzzTable, StepsChangeSmoothlyOutsideTheDeadZone)
 {
     for (int i = 1; i + 1 < kFuzzTableSize - 2; ++i)
     {
-        if (i >= 248 && i <= 262)
-            continue;
+        if (i >= 248 && i <= 262) continue;
         const float before = zunFuzzTable[i] - zunFuzzTable[i - 1];
         const float after = zunFuzzTable[i + 1] - zunFuzzTable[i];
         EXPECT_LT(after, 2.0f * before) << i;

@@ -13,8 +13,7 @@ public:
 
     bool empty() const noexcept { return position >= bytes.size(); }
 
-    template <typename T>
-    T take() noexcept
+    template <typename T> T take() noexcept
     {
         T value{};
         if (bytes.size() - position >= sizeof(T))

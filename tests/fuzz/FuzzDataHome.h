@@ -26,8 +26,7 @@ inline const std::string& enter()
     if (root().empty())
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "ferrovox-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
+        if (!mkdtemp(pattern.data())) std::abort();
         root() = pattern;
         setenv("XDG_DATA_HOME", root().c_str(), 1);
         std::atexit(removeRoot);

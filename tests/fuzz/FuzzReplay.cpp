@@ -24,8 +24,7 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i)
     {
@@ -33,8 +32,7 @@ int main(int argc, char** argv)
         if (std::filesystem::is_directory(argument))
         {
             for (const auto& entry : std::filesystem::directory_iterator(argument))
-                if (entry.is_regular_file())
-                    inputs.push_back(entry.path());
+                if (entry.is_regular_file()) inputs.push_back(entry.path());
         }
         else
             inputs.push_back(argument);

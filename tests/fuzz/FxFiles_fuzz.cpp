@@ -24,8 +24,7 @@ const FxPluginIdentity kFerrovox{fxFourCharCode("KQfv"), 1, 26, 64};
 
 int32_t bigEndianAt(std::span<const uint8_t> bytes, std::size_t offset)
 {
-    if (bytes.size() < offset + 4)
-        return 0;
+    if (bytes.size() < offset + 4) return 0;
     return static_cast<int32_t>((uint32_t{bytes[offset]} << 24) | (uint32_t{bytes[offset + 1]} << 16) |
                                 (uint32_t{bytes[offset + 2]} << 8) | uint32_t{bytes[offset + 3]});
 }
@@ -70,8 +69,7 @@ void fuzzProgram(std::span<const uint8_t> bytes, const FxPluginIdentity& identit
 void fuzzBank(std::span<const uint8_t> bytes, const FxPluginIdentity& identity)
 {
     const auto read = fxReadBank(bytes, identity);
-    if (!read.ok())
-        return;
+    if (!read.ok()) return;
     FUZZ_CHECK(read.value.programs.size() == static_cast<std::size_t>(identity.numPrograms));
     FUZZ_CHECK(read.value.currentProgram >= 0 &&
                (read.value.currentProgram < identity.numPrograms || read.value.currentProgram == 0));

@@ -62,15 +62,30 @@ intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
     }
 }
 
-const float kSpecialFloats[] = {
-    0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.25f, 0.75f, 0.999999f, 1.0000001f, -1e-7f, 2.0f, 100.0f, 1e10f,
-    std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-    std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-    std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
-    std::numeric_limits<float>::signaling_NaN()};
+const float kSpecialFloats[] = {0.0f,
+                                -0.0f,
+                                1.0f,
+                                -1.0f,
+                                0.5f,
+                                0.25f,
+                                0.75f,
+                                0.999999f,
+                                1.0000001f,
+                                -1e-7f,
+                                2.0f,
+                                100.0f,
+                                1e10f,
+                                std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::min(),
+                                std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::lowest(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN(),
+                                -std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::signaling_NaN()};
 
-const float kSampleRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f,
+const float kSampleRates[] = {44100.0f,  48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f,
                               384000.0f, 32000.0f, 22050.0f, 11025.0f, 8000.0f};
 
 /// Any float: a value from the table of awkward ones, a plain 0..1 value, or raw bits.
@@ -119,10 +134,8 @@ public:
     explicit Session(AEffect* created) : effect(created) {}
     ~Session()
     {
-        if (effect)
-            dispatch(effClose);
-        if (other)
-            other->dispatcher(other, effClose, 0, 0, nullptr, 0.0f);
+        if (effect) dispatch(effClose);
+        if (other) other->dispatcher(other, effClose, 0, 0, nullptr, 0.0f);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -165,15 +178,16 @@ public:
         case 7:
             getText(effGetProgramName, 0, kVstMaxProgNameLen);
             break;
-        case 8: {
+        case 8:
+        {
             const int32_t category = in.take<int8_t>();
             const int32_t index = takeIndex(in, kProgramCount);
             const intptr_t answer = getText(effGetProgramNameIndexed, index, kVstMaxProgNameLen, category);
-            if (index < 0 || index >= kProgramCount)
-                FUZZ_CHECK(answer == 0);
+            if (index < 0 || index >= kProgramCount) FUZZ_CHECK(answer == 0);
             break;
         }
-        case 9: {
+        case 9:
+        {
             const int32_t opcodes[] = {effGetParamLabel, effGetParamDisplay, effGetParamName};
             getText(opcodes[in.choose(3)], takeIndex(in, kParameterCount), kVstMaxParamStrLen + 1);
             break;
@@ -222,7 +236,8 @@ public:
     }
 
 private:
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f)
     {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     }
@@ -291,7 +306,8 @@ private:
     {
         switch (in.choose(3))
         {
-        case 0: {
+        case 0:
+        {
             ERect* rect = nullptr;
             if (dispatch(effEditGetRect, 0, 0, &rect) != 0)
                 FUZZ_CHECK(rect != nullptr && rect->bottom > rect->top && rect->right > rect->left);
@@ -308,8 +324,15 @@ private:
 
     void canDo(FuzzBytes& in)
     {
-        const char* known[] = {"plugAsChannelInsert", "receiveVstMidiEvent", "plugAsSend", "1in1out",
-                               "1in2out", "2in2out", "receiveVstEvents", "sendVstMidiEvent", ""};
+        const char* known[] = {"plugAsChannelInsert",
+                               "receiveVstMidiEvent",
+                               "plugAsSend",
+                               "1in1out",
+                               "1in2out",
+                               "2in2out",
+                               "receiveVstEvents",
+                               "sendVstMidiEvent",
+                               ""};
         std::vector<char> text;
         if (in.choose(2))
         {
@@ -330,12 +353,14 @@ private:
     {
         switch (in.choose(6))
         {
-        case 0: {
+        case 0:
+        {
             void* chunk = nullptr;
             dispatch(effGetChunk, in.choose(2), 0, &chunk);
             break;
         }
-        case 1: {
+        case 1:
+        {
             std::vector<uint8_t> chunk(in.choose(255) + 1, 0);
             dispatch(effSetChunk, in.choose(2), static_cast<intptr_t>(chunk.size()), chunk.data());
             break;
@@ -353,10 +378,10 @@ private:
             break;
         default:
             // Every pointer-taking request with a null pointer.
-            for (int32_t opcode : {effSetProgramName, effGetProgramName, effGetParamLabel, effGetParamDisplay,
-                                   effGetParamName, effEditGetRect, effProcessEvents, effGetProgramNameIndexed,
-                                   effGetEffectName, effGetVendorString, effGetProductString, effCanDo,
-                                   effGetChunk, effSetChunk})
+            for (int32_t opcode :
+                 {effSetProgramName, effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName,
+                  effEditGetRect, effProcessEvents, effGetProgramNameIndexed, effGetEffectName,
+                  effGetVendorString, effGetProductString, effCanDo, effGetChunk, effSetChunk})
                 dispatch(opcode, 0, 0, nullptr);
             break;
         }
@@ -368,10 +393,8 @@ private:
     void rawRequest(FuzzBytes& in)
     {
         int32_t opcode = in.take<int32_t>();
-        if (in.choose(2))
-            opcode = static_cast<int32_t>(in.choose(80));
-        if (opcode == effClose || opcode == effEditOpen || opcode == effProcessEvents)
-            return;
+        if (in.choose(2)) opcode = static_cast<int32_t>(in.choose(80));
+        if (opcode == effClose || opcode == effEditOpen || opcode == effProcessEvents) return;
         const auto index = in.take<int32_t>();
         const auto value = in.take<intptr_t>();
         const float opt = takeFloat(in);
@@ -435,8 +458,7 @@ private:
                                                 : in.take<uint8_t>();
             event.midiData[0] = static_cast<char>(status);
             uint32_t controller = in.choose(2) ? in.choose(kAssignedControllers + 1) : in.take<uint8_t>();
-            if (controller == kAssignedControllers)
-                controller = kSharedController;
+            if (controller == kAssignedControllers) controller = kSharedController;
             event.midiData[1] = static_cast<char>(controller);
             event.midiData[2] = static_cast<char>(in.take<uint8_t>());
         }
@@ -459,31 +481,34 @@ private:
         case 0:
             std::fill(samples, samples + frames, 0.0f);
             break;
-        case 1: {
+        case 1:
+        {
             std::fill(samples, samples + frames, takeFloat(in));
             break;
         }
-        case 2: {
+        case 2:
+        {
             // Raw floats from the input, repeated.
             const auto raw = in.takeBytes(4 * static_cast<std::size_t>(in.choose(32) + 1));
             const std::size_t values = raw.size() / 4;
             for (int32_t i = 0; i < frames; ++i)
             {
                 float value = 0.0f;
-                if (values)
-                    std::memcpy(&value, raw.data() + 4 * (static_cast<std::size_t>(i) % values), 4);
+                if (values) std::memcpy(&value, raw.data() + 4 * (static_cast<std::size_t>(i) % values), 4);
                 samples[i] = value;
             }
             break;
         }
-        case 3: {
+        case 3:
+        {
             const float amplitude = takeFloat(in);
             const double step = 0.001 + in.choose(200) * 0.01;
             for (int32_t i = 0; i < frames; ++i)
                 samples[i] = amplitude * static_cast<float>(std::sin(step * i));
             break;
         }
-        case 4: {
+        case 4:
+        {
             const float amplitude = takeFloat(in);
             uint32_t state = in.take<uint32_t>() | 1u;
             for (int32_t i = 0; i < frames; ++i)
@@ -493,10 +518,10 @@ private:
             }
             break;
         }
-        default: {
+        default:
+        {
             std::fill(samples, samples + frames, 0.0f);
-            if (frames > 0)
-                samples[in.choose(255) % frames] = takeFloat(in);
+            if (frames > 0) samples[in.choose(255) % frames] = takeFloat(in);
             break;
         }
         }
@@ -509,11 +534,9 @@ private:
         int32_t frames = in.choose(4) == 0 ? static_cast<int32_t>(in.take<uint16_t>() % (kMostFrames + 1))
                                            : static_cast<int32_t>(in.take<uint8_t>());
         framesLeft -= frames;
-        if (framesLeft < 0)
-            frames = 0;
+        if (framesLeft < 0) frames = 0;
         const uint32_t shape = in.choose(16);
-        if (shape == 0)
-            frames = -frames;
+        if (shape == 0) frames = -frames;
         const bool inPlace = shape == 1;
         const bool missingChannel = shape == 2;
         const int32_t allocated = frames > 0 ? frames : 1;
@@ -525,16 +548,13 @@ private:
         {
             input[c].assign(static_cast<std::size_t>(allocated), 0.0f);
             output[c].assign(static_cast<std::size_t>(allocated), 0.0f);
-            if (frames > 0)
-                fill(in, input[c].data(), frames);
+            if (frames > 0) fill(in, input[c].data(), frames);
             inputs[c] = input[c].data();
             outputs[c] = inPlace ? input[c].data() : output[c].data();
         }
-        if (missingChannel)
-            outputs[1] = nullptr;
+        if (missingChannel) outputs[1] = nullptr;
         effect->processReplacing(effect, inputs.data(), outputs.data(), frames);
-        if (frames <= 0 || missingChannel)
-            return;
+        if (frames <= 0 || missingChannel) return;
         // In place, a mono effect leaves the second channel's input where it was.
         const int checkedChannels = inPlace ? 1 : kChannels;
         for (int c = 0; c < checkedChannels; ++c)
@@ -569,8 +589,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     writeAssignments();
     // FERROVOX_FUZZ_PLUGIN names another copy of the library, e.g. for a long run beside a rebuild.
     const char* path = std::getenv("FERROVOX_FUZZ_PLUGIN");
-    if (!path || !*path)
-        path = FERROVOX_PLUGIN_PATH;
+    if (!path || !*path) path = FERROVOX_PLUGIN_PATH;
     void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!library)
     {
@@ -591,8 +610,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(effect->numParams == kParameterCount && effect->numPrograms == kProgramCount);
     Session session(effect);
     // Most sequences start as a host starts an effect; the others begin with any command at all.
-    if (in.choose(8) != 0)
-        session.start(in);
+    if (in.choose(8) != 0) session.start(in);
     while (session.isOpen() && !in.empty())
         session.run(in);
     return 0;

@@ -18,7 +18,7 @@ namespace
 constexpr uint8_t kControlChange = 0xB0;
 constexpr int8_t kNoController = -1;
 constexpr int kMidiChannels = 16;
-constexpr std::size_t kShortestPairBytes = 4;  // "0 0" and the white space before the next pair
+constexpr std::size_t kShortestPairBytes = 4; // "0 0" and the white space before the next pair
 
 struct Received
 {
@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::size_t j = 0;
     for (const zunAssignment& assignment : all)
     {
-        if (assignment.controller == kNoController)
-            continue;
+        if (assignment.controller == kNoController) continue;
         FUZZ_CHECK(j < again.all().size() && again.all()[j] == assignment);
         ++j;
     }

@@ -36,7 +36,7 @@ void putIntAt(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value)
     for (int i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (24 - 8 * i));
 }
-}  // namespace
+} // namespace
 
 TEST(FxFiles, ProgramFileHasTheStandardBigEndianLayout)
 {
@@ -48,11 +48,11 @@ TEST(FxFiles, ProgramFileHasTheStandardBigEndianLayout)
     EXPECT_EQ(intAt(bytes, 4), static_cast<int32_t>(bytes.size() - 8));
     EXPECT_EQ(intAt(bytes, 8), fxFourCharCode("FxCk"));
     EXPECT_EQ(intAt(bytes, 12), 1);
-    EXPECT_EQ(intAt(bytes, 16), 0x4B516676);  // 'K' 'Q' 'f' 'v'
+    EXPECT_EQ(intAt(bytes, 16), 0x4B516676); // 'K' 'Q' 'f' 'v'
     EXPECT_EQ(intAt(bytes, 20), 1);
     EXPECT_EQ(intAt(bytes, 24), 26);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[28])), "Program 3");
-    EXPECT_EQ(intAt(bytes, 56), 0x3F000000);  // 0.5f
+    EXPECT_EQ(intAt(bytes, 56), 0x3F000000); // 0.5f
 }
 
 TEST(FxFiles, BankFileHasTheStandardLayoutWithWholeProgramsAfterTheHeader)
@@ -125,7 +125,8 @@ class FxFilesRefuse : public ::testing::TestWithParam<BadFileCase>
 TEST_P(FxFilesRefuse, ABadFileWithAMessageThatSaysWhy)
 {
     const BadFileCase& c = GetParam();
-    std::vector<uint8_t> bytes = c.bank ? fxWriteBank(kIdentity, makeBank()) : fxWriteProgram(kIdentity, makeProgram(2));
+    std::vector<uint8_t> bytes =
+        c.bank ? fxWriteBank(kIdentity, makeBank()) : fxWriteProgram(kIdentity, makeProgram(2));
     c.spoil(bytes);
     const std::string error =
         c.bank ? fxReadBank(bytes, kIdentity).error : fxReadProgram(bytes, kIdentity).error;
@@ -159,11 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "program file has 25 parameters, expected 26"},
         BadFileCase{"HugeParameterCount", false, [](auto& b) { putIntAt(b, 24, 0x7fffffff); },
                     "program file has 2147483647 parameters, expected 26"},
-        BadFileCase{"ValueAboveOne", false, [](auto& b) { putIntAt(b, 56 + 4 * 3, std::bit_cast<int32_t>(1.5f)); },
+        BadFileCase{"ValueAboveOne", false,
+                    [](auto& b) { putIntAt(b, 56 + 4 * 3, std::bit_cast<int32_t>(1.5f)); },
                     "program file has the value 1.500000 for parameter 3, outside 0..1"},
         BadFileCase{"ValueNotANumber", false, [](auto& b) { putIntAt(b, 56, 0x7fc00000); },
                     "program file has the value nan for parameter 0, outside 0..1"},
-        BadFileCase{"BankGivenAsProgramStaysBank", true, [](auto& b) { putIntAt(b, 8, fxFourCharCode("FxCk")); },
+        BadFileCase{"BankGivenAsProgramStaysBank", true,
+                    [](auto& b) { putIntAt(b, 8, fxFourCharCode("FxCk")); },
                     "bank file is a program, not a bank"},
         BadFileCase{"BankOpaqueChunk", true, [](auto& b) { putIntAt(b, 8, fxFourCharCode("FBCh")); },
                     "bank file holds an opaque chunk ('FBCh'), not parameter lists"},
@@ -181,9 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "bank file is oversized: 10556 bytes where 10396 are expected"},
         BadFileCase{"BankProgramParameterCount", true, [](auto& b) { putIntAt(b, 156 + 160 * 9 + 24, 30); },
                     "bank file program 9 has 30 parameters, expected 26"},
-        BadFileCase{"BankProgramOtherPlugin", true, [](auto& b) { putIntAt(b, 156 + 16, fxFourCharCode("Zzzz")); },
+        BadFileCase{"BankProgramOtherPlugin", true,
+                    [](auto& b) { putIntAt(b, 156 + 16, fxFourCharCode("Zzzz")); },
                     "bank file program 0 is for another plug-in (ID 'Zzzz', expected 'KQfv')"},
         BadFileCase{"BankProgramValue", true,
-                    [](auto& b) { putIntAt(b, 156 + 160 * 63 + 56 + 4 * 25, std::bit_cast<int32_t>(-0.25f)); },
+                    [](auto& b)
+                    { putIntAt(b, 156 + 160 * 63 + 56 + 4 * 25, std::bit_cast<int32_t>(-0.25f)); },
                     "bank file program 63 has the value -0.250000 for parameter 25, outside 0..1"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.what); });

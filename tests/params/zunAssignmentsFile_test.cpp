@@ -25,8 +25,7 @@ class ScopedVariable
 public:
     ScopedVariable(const char* name, const char* value) : name(name)
     {
-        if (const char* old = std::getenv(name))
-            previous = old;
+        if (const char* old = std::getenv(name)) previous = old;
         value ? setenv(name, value, 1) : unsetenv(name);
     }
     ~ScopedVariable() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
@@ -65,12 +64,12 @@ TEST_P(ZunAssignmentsFilePath, FollowsTheXdgDataFolderRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, ZunAssignmentsFilePath,
-    testing::Values(FolderCase{"/data", "/home/u", "/data/Velkaro/Ferrovox MIDI Assignments.txt"},
-                    FolderCase{nullptr, "/home/u", "/home/u/.local/share/Velkaro/Ferrovox MIDI Assignments.txt"},
-                    FolderCase{"", "/home/u", "/home/u/.local/share/Velkaro/Ferrovox MIDI Assignments.txt"},
-                    FolderCase{"relative/data", "/home/u",
-                               "/home/u/.local/share/Velkaro/Ferrovox MIDI Assignments.txt"},
-                    FolderCase{nullptr, nullptr, ""}, FolderCase{nullptr, "relative", ""}));
+    testing::Values(
+        FolderCase{"/data", "/home/u", "/data/Velkaro/Ferrovox MIDI Assignments.txt"},
+        FolderCase{nullptr, "/home/u", "/home/u/.local/share/Velkaro/Ferrovox MIDI Assignments.txt"},
+        FolderCase{"", "/home/u", "/home/u/.local/share/Velkaro/Ferrovox MIDI Assignments.txt"},
+        FolderCase{"relative/data", "/home/u", "/home/u/.local/share/Velkaro/Ferrovox MIDI Assignments.txt"},
+        FolderCase{nullptr, nullptr, ""}, FolderCase{nullptr, "relative", ""}));
 
 class ZunAssignmentsFileOnDisk : public testing::Test
 {

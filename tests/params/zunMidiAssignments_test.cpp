@@ -66,8 +66,7 @@ std::vector<zunAssignment> entriesOf(const zunMidiAssignments& midi)
 void forgetSharedController()
 {
     const int8_t last = zunMidiAssignments::lastLearnController();
-    if (last == -1)
-        return;
+    if (last == -1) return;
     SetParameterRecorder ignored;
     zunMidiAssignments scratch(SetParameterRecorder::record, &ignored);
     scratch.learnToggle(0);
@@ -206,7 +205,8 @@ TEST_F(ZunMidiAssignments, OnlyControlChangesDriveParametersOnEveryChannel)
         plugin.calls.clear();
         midi.handleMidiMessage(uint8_t(status), 74, 127);
         const bool controlChange = (status & 0xF0) == kControlChange;
-        const std::vector<Call> expected = controlChange ? std::vector<Call>{{21, 1.0f}} : std::vector<Call>{};
+        const std::vector<Call> expected =
+            controlChange ? std::vector<Call>{{21, 1.0f}} : std::vector<Call>{};
         EXPECT_EQ(plugin.calls, expected) << std::hex << status;
     }
 }
@@ -238,7 +238,8 @@ TEST_F(ZunMidiAssignments, FileLinesWithControllerMinusOneOrIndicesOutsideTheTab
 
 TEST_F(ZunMidiAssignments, UnreadableFileTextEndsReadingAfterTheLastWholePair)
 {
-    for (const char* text : {"21 74\n%$#@!\n12 1\n", "21 74\n123456789012345678901234567890 1\n", "21 74\n12"})
+    for (const char* text :
+         {"21 74\n%$#@!\n12 1\n", "21 74\n123456789012345678901234567890 1\n", "21 74\n12"})
     {
         data.writeFile(text);
         zunMidiAssignments reader(SetParameterRecorder::record, &plugin);
@@ -476,15 +477,13 @@ TEST_F(ZunMidiAssignmentsThreads, LearningOnTheEditorThreadWhileControllersArriv
     for (int i = 0; i < 200; ++i)
     {
         shared.learnToggle(i % 27);
-        if (i % 5 == 0)
-            shared.learnToggle(i % 27);
+        if (i % 5 == 0) shared.learnToggle(i % 27);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     done = true;
     eventThread.join();
     shared.commitLearned();
-    if (shared.isLearning())
-        shared.learnToggle(shared.learnParameter());
+    if (shared.isLearning()) shared.learnToggle(shared.learnParameter());
 
     EXPECT_GT(counting.calls.load(), 0);
     EXPECT_EQ(counting.badIndices.load(), 0);

@@ -5,8 +5,8 @@
 
 #include "tests/params/TemporaryDataHome.h"
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -18,8 +18,7 @@ std::atomic<int> automationRequests{0};
 
 intptr_t countingHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
-    if (opcode == audioMasterAutomate)
-        automationRequests.fetch_add(1, std::memory_order_relaxed);
+    if (opcode == audioMasterAutomate) automationRequests.fetch_add(1, std::memory_order_relaxed);
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 

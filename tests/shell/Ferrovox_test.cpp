@@ -253,8 +253,8 @@ TEST_F(FerrovoxObject, SuspendJumpsTheControlsToTheCurrentProgram)
 
 TEST_F(FerrovoxObject, SampleRatesThatAreNotFiniteAndPositiveAreIgnored)
 {
-    for (float rate : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
-                       std::numeric_limits<float>::infinity()})
+    for (float rate :
+         {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         effect->setSampleRate(rate);
         EXPECT_EQ(effect->getSampleRate(), 44100.0f);

@@ -46,8 +46,7 @@ TEST(InstanceLifecycle, ThousandCreateProcessDestroyCyclesLeaveNothingBehind)
         double energy = 0.0;
         for (int block = 0; block < kBlocksPerCycle; ++block)
             ASSERT_TRUE(session.processBlock(static_cast<uint32_t>(cycle), energy)) << "cycle " << cycle;
-        if (cycle % 2 == 0)
-            host.suspend();
+        if (cycle % 2 == 0) host.suspend();
     }
 #if defined(FERROVOX_LEAK_CHECK)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);

@@ -29,12 +29,10 @@ double levelDb(double energy)
 double play(int32_t program, uint32_t seed)
 {
     stress::Session session(program);
-    if (!session.isLoaded())
-        return -1.0;
+    if (!session.isLoaded()) return -1.0;
     double energy = 0.0;
     for (int block = 0; block < kBlocksPerInstance; ++block)
-        if (!session.processBlock(seed, energy))
-            return -1.0;
+        if (!session.processBlock(seed, energy)) return -1.0;
     return energy;
 }
 
@@ -54,12 +52,14 @@ TEST(InstanceThreads, SixteenInstancesInSixteenThreadsPlayAsTheyDoAlone)
     std::atomic<int> ready{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < kInstances; ++i)
-        threads.emplace_back([&, i] {
-            ready.fetch_add(1);
-            while (ready.load() < kInstances)
-                std::this_thread::yield();
-            together[i] = play(programOf(i), static_cast<uint32_t>(i));
-        });
+        threads.emplace_back(
+            [&, i]
+            {
+                ready.fetch_add(1);
+                while (ready.load() < kInstances)
+                    std::this_thread::yield();
+                together[i] = play(programOf(i), static_cast<uint32_t>(i));
+            });
     for (std::thread& thread : threads)
         thread.join();
 
@@ -87,28 +87,32 @@ TEST(InstanceThreads, AutomationAndProgramChangesWhileProcessingStaySound)
     std::atomic<bool> stop{false};
 
     // The host's audio thread: blocks, and MIDI controllers assigned to parameters before each.
-    std::thread audio([&] {
-        double energy = 0.0;
-        for (int block = 0; block < kAudioBlocks; ++block)
+    std::thread audio(
+        [&]
         {
-            const auto value = static_cast<uint8_t>(block % 128);
-            host.processEvents({{0, 0xB0, 1, value}, {0, 0xB1, 2, value}, {0, 0xB2, 3, value}, {0, 0xB0, 5, value}});
-            if (!session.processBlock(7, energy))
-                audioSound.store(false);
-            blocksDone.store(block + 1);
-        }
-        stop.store(true);
-    });
-    // Automation of every parameter, on a thread of its own, reading each value back.
-    std::thread automation([&] {
-        for (int round = 0; !stop.load(); ++round)
-            for (int index = 0; index < kNumParameters; ++index)
+            double energy = 0.0;
+            for (int block = 0; block < kAudioBlocks; ++block)
             {
-                const float x = static_cast<float>((round * 37 + index * 11) % 101) / 100.0f;
-                host.setParameter(index, x);
-                (void)host.getParameter(index);
+                const auto value = static_cast<uint8_t>(block % 128);
+                host.processEvents(
+                    {{0, 0xB0, 1, value}, {0, 0xB1, 2, value}, {0, 0xB2, 3, value}, {0, 0xB0, 5, value}});
+                if (!session.processBlock(7, energy)) audioSound.store(false);
+                blocksDone.store(block + 1);
             }
-    });
+            stop.store(true);
+        });
+    // Automation of every parameter, on a thread of its own, reading each value back.
+    std::thread automation(
+        [&]
+        {
+            for (int round = 0; !stop.load(); ++round)
+                for (int index = 0; index < kNumParameters; ++index)
+                {
+                    const float x = static_cast<float>((round * 37 + index * 11) % 101) / 100.0f;
+                    host.setParameter(index, x);
+                    (void)host.getParameter(index);
+                }
+        });
     // The host's main thread: a program change half way, and the texts a host shows meanwhile.
     while (blocksDone.load() < kProgramChangeBlock)
         std::this_thread::yield();

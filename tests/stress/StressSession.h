@@ -41,7 +41,8 @@ inline void fillSignal(std::vector<float>& left, std::vector<float>& right, uint
         state = state * 1664525u + 1013904223u;
         const float noise = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
         const double t = static_cast<double>(firstFrame + static_cast<int64_t>(i)) / kRateHz;
-        left[i] = 0.2f * noise + 0.4f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * (90.0 + seed) * t));
+        left[i] =
+            0.2f * noise + 0.4f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * (90.0 + seed) * t));
         right[i] = -0.2f * noise + 0.3f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 1700.0 * t));
     }
 }
@@ -52,11 +53,10 @@ class Session final
 public:
     explicit Session(int32_t program = 0)
         : plugin(std::make_unique<HostedPlugin>(FERROVOX_PLUGIN_PATH)), in{std::vector<float>(kBlockFrames),
-                                                                          std::vector<float>(kBlockFrames)},
+                                                                           std::vector<float>(kBlockFrames)},
           out{std::vector<float>(kBlockFrames), std::vector<float>(kBlockFrames)}
     {
-        if (!plugin->isLoaded())
-            return;
+        if (!plugin->isLoaded()) return;
         plugin->open();
         plugin->setSampleRate(kRateHz);
         plugin->setBlockSize(kBlockFrames);
