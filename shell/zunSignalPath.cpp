@@ -510,21 +510,7 @@ void zunSignalPath::processRunsAndTicks(const float* inLeft, const float* inRigh
     int done = 0;
     while (done < frames)
     {
-        if (controlCounter <= 0)
-        {
-            resetPoisonedBlocks<channels>();
-            const Frequencies before = currentFrequencies();
-            controlTick<channels>();
-            controlCounter = kControlInterval;
-            // New split frequencies or a new cutoff, of either channel (the mono form's ticks leave the
-            // right channel behind until stereo resumes), mean new coefficients for the lanes.
-            if (lanesLoaded)
-            {
-                const Frequencies after = currentFrequencies();
-                if (after.splits != before.splits) loadLaneCoefficients();
-                if (after.cutoffs != before.cutoffs) ladderLanes.loadCoefficients(ladder[0], ladder[1]);
-            }
-        }
+        if (controlCounter <= 0) startControlInterval<channels>();
         const int runLength = std::min(controlCounter, frames - done);
         if (runLength < kShortRun)
             processShortCall<series, stereo>(inLeft + done, stereo ? inRight + done : nullptr, outLeft + done,
@@ -549,16 +535,15 @@ void zunSignalPath::processStereoSpan(const float* inLeft, const float* inRight,
     processSpan<series, true>(inLeft, inRight, outLeft, outRight, count);
 }
 
-// A run between two control ticks goes through the path stage by stage: the split of every sample, then
-// each band's engine over the whole run, then filter, compressor and output sample by sample. Every
-// block still sees its own samples in order, and blocks share no state, so the samples are the same as
-// those of the path taken one sample at a time.
+// A run between two control ticks goes through the path stage by stage, in the frame's order: input level
+// and limit with the split of every sample; each band's engine over the whole run with the band gains,
+// peaks and sum; then ladder, compressor, output level and limit sample by sample. Every block still sees
+// its own samples in order, and blocks share no state, so the samples are the same as those of the path
+// taken one sample at a time.
 template <bool series, bool stereo>
 void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                 int count) noexcept
 {
-    constexpr int channels = stereo ? 2 : 1;
-    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
     if (!lanesLoaded) loadLanes();
     if constexpr (!stereo)
         if (activeBands.load(std::memory_order_relaxed) == 0)
@@ -568,13 +553,25 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
         }
     alignas(16) RunBands bands;
     if constexpr (stereo)
-        splitBands<true>(inLeft, inRight, count, gains.input, bands);
+        splitBands<true>(inLeft, inRight, count, inputGain, bands);
     else
-        splitMono(inLeft, count, gains.input, bands);
+        splitMono(inLeft, count, inputGain, bands);
+    alignas(16) float enginesOut[kNumChannels][kControlInterval];
+    runBands<series, stereo>(bands, count, enginesOut);
+    filterAndCompress<stereo>(enginesOut, outLeft, outRight, count, outputGain);
+}
 
+// "Multi": the band peaks before the band gains, each band's engine on its gained band, the engines'
+// outputs summed mid, low, high. "Series": the gained bands summed mid, low, high, then the high, mid
+// and low engines one after the other, each band's peak taken from its engine's input.
+template <bool series, bool stereo>
+void zunSignalPath::runBands(RunBands& bands, int count,
+                             float (&enginesOut)[kNumChannels][kControlInterval]) noexcept
+{
+    constexpr int channels = stereo ? 2 : 1;
+    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
     // The engine pointers are read once per run, which is at the latest at the next control tick.
     Peaks peaks{lowPeak, midPeak, highPeak};
-    alignas(16) float enginesOut[kNumChannels][kControlInterval];
     for (int channel = 0; channel < channels; ++channel)
     {
         zunDistortEngine* engine[kNumBands];
@@ -603,7 +600,6 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
             runEngine(engine[kBandMid], thru[kBandMid], mid, count);
             runEngine(engine[kBandLow], thru[kBandLow], low, count);
             runEngine(engine[kBandHigh], thru[kBandHigh], high, count);
-            // Summed mid, low, high, as the engines are called.
             for (int i = 0; i < count; ++i)
                 y[i] = mid[i] + low[i] + high[i];
         }
@@ -611,8 +607,6 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
     lowPeak = peaks.low;
     midPeak = peaks.mid;
     highPeak = peaks.high;
-
-    filterAndCompress<stereo>(enginesOut, outLeft, outRight, count, gains.output);
 }
 
 // A short run (small host blocks) goes through the whole path one sample at a time: the same blocks and
@@ -1134,6 +1128,22 @@ zunSignalPath::BlockOutputs zunSignalPath::lastBlockOutputs(int channel) noexcep
     }
     last.compressed = lastOutputs[channel].compressed;
     return last;
+}
+
+template <int channels> void zunSignalPath::startControlInterval() noexcept
+{
+    resetPoisonedBlocks<channels>();
+    const Frequencies before = currentFrequencies();
+    controlTick<channels>();
+    controlCounter = kControlInterval;
+    // New split frequencies or a new cutoff, of either channel (the mono form's ticks leave the right
+    // channel behind until stereo resumes), mean new coefficients for the lanes.
+    if (lanesLoaded)
+    {
+        const Frequencies after = currentFrequencies();
+        if (after.splits != before.splits) loadLaneCoefficients();
+        if (after.cutoffs != before.cutoffs) ladderLanes.loadCoefficients(ladder[0], ladder[1]);
+    }
 }
 
 template <int channels> void zunSignalPath::resetPoisonedBlocks() noexcept

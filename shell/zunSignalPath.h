@@ -160,6 +160,11 @@ private:
     [[gnu::noinline, gnu::aligned(64)]] void processStereoSpan(const float* inLeft, const float* inRight,
                                                                float* outLeft, float* outRight,
                                                                int count) noexcept;
+    /// The band stage of a run: band peaks, band gains, each band's engines and the sum, per channel.
+    template <bool series, bool stereo>
+    [[gnu::always_inline]] inline void runBands(float (&bands)[kNumBands][kNumChannels][kControlInterval],
+                                                int count,
+                                                float (&enginesOut)[kNumChannels][kControlInterval]) noexcept;
     /// Inlined into processShortCall, whose whole work it is.
     template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight,
@@ -200,6 +205,9 @@ private:
     [[gnu::noinline, gnu::cold]] void reloadLadderSettings(uint32_t stamp) noexcept;
     /// Hands the lanes' running state back to the blocks, before anything else touches the blocks.
     void unloadLanes() noexcept;
+    /// At the start of each control interval: resets poisoned blocks, runs the control tick, reloads the
+    /// lanes' coefficients if the tick moved a frequency and restarts the count.
+    template <int channels> void startControlInterval() noexcept;
     template <int channels> void controlTick() noexcept;
     /// A channel's last block outputs, from the lanes while they hold the running state, else from the
     /// blocks; the compressor's from lastOutputs.
