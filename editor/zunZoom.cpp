@@ -18,7 +18,7 @@ bool zunZoom::isScaleMessage(int32_t index, intptr_t value) noexcept
 int zunZoom::fromScaleFactor(float factor) noexcept
 {
     if (!std::isfinite(factor) || !(factor > 0.0f)) return kNone;
-    // Halves go up: a host at 150 % gets the sharper 2 x rather than a window too small to read.
+    // A factor half-way between the zooms rounds up: a window too large beats one too small to read.
     if (factor < 1.5f) return kSmallest;
     return kLargest;
 }

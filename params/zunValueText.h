@@ -10,7 +10,8 @@ public:
     /// left over.
     static bool scanNumber(const char* text, const char* unit, float& value) noexcept;
     /// Reads a whole text of one finite number marked by `mark`, which must be there: before the
-    /// number when `markFirst` ("n:0.5"), else after it ("50%"); spaces between them are allowed.
+    /// number when `markFirst` (as in n:0.5), else after it (as in 50 followed by a percent sign);
+    /// spaces between the mark and the number are allowed.
     static bool scanMarkedNumber(const char* text, const char* mark, bool markFirst, float& value) noexcept;
     /// The position of the text in `names` (count entries), compared without case and surrounding
     /// spaces; -1 if none matches.

@@ -1,6 +1,7 @@
 #pragma once
-// The SSE2 back end of kqsp_simd (x86-64): each operation is one or two SSE2 instructions. The
-// contract of every operation is stated once, in kqsp_simd_portable.h.
+// The SSE2 back end of kqsp_simd (x86-64): each operation maps straight onto the SSE2 instructions the
+// blocks were written for, so x86-64 results are those instructions' bits. The contract of every
+// operation is stated once, in kqsp_simd_portable.h.
 
 #include <cstdint>
 #include <emmintrin.h>
