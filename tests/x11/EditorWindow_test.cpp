@@ -7,6 +7,7 @@
 #include "host/x11/X11HostDisplay.h"
 #include "host/x11/XvfbServer.h"
 #include "shell/Ferrovox.h"
+#include "tests/x11/XvfbHostFixture.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -23,29 +24,15 @@ constexpr int32_t kInputIndex = 23;
 constexpr int kInputCentreX = (523 + 578) / 2;
 constexpr int kInputCentreY = (106 + 161) / 2;
 
-class EditorWindow : public ::testing::Test
+class EditorWindow : public XvfbHostFixture<1024, 768>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer();
-        if (server->isRunning()) setenv("DISPLAY", server->name().c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << "Xvfb did not start";
-        hostDisplay = std::make_unique<X11HostDisplay>(server->name());
-        ASSERT_TRUE(hostDisplay->isOpen());
+        XvfbHostFixture::SetUp();
+        if (HasFatalFailure()) return;
         parent = hostDisplay->createParentWindow(kEditorWidth, kEditorHeight);
         ASSERT_NE(parent, 0u);
-        clientsAtStart = hostDisplay->clientCount();
-        errorsAtStart = X11HostDisplay::errorCount();
     }
 
     std::unique_ptr<HostedPlugin> loadPlugin()
@@ -59,12 +46,6 @@ protected:
         return plugin;
     }
 
-    void expectNoXErrorsAndNoConnectionLeft()
-    {
-        EXPECT_EQ(X11HostDisplay::errorCount(), errorsAtStart);
-        EXPECT_EQ(hostDisplay->clientCount(), clientsAtStart);
-    }
-
     /// Opens plugin's editor in the parent and idles once; returns the editor's window, 0 on failure.
     unsigned long openInParent(HostedPlugin& plugin)
     {
@@ -76,14 +57,8 @@ protected:
 
     void* parentHandle() const { return reinterpret_cast<void*>(static_cast<intptr_t>(parent)); }
 
-    static XvfbServer* server;
-    std::unique_ptr<X11HostDisplay> hostDisplay;
     unsigned long parent = 0;
-    int clientsAtStart = 0;
-    int errorsAtStart = 0;
 };
-
-XvfbServer* EditorWindow::server = nullptr;
 
 float renderOneBlockPeak(HostedPlugin& plugin)
 {

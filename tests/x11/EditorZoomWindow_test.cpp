@@ -7,6 +7,7 @@
 #include "host/x11/X11HostDisplay.h"
 #include "host/x11/XvfbServer.h"
 #include "tests/params/TemporaryDataHome.h"
+#include "tests/x11/XvfbHostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,34 +32,11 @@ constexpr unsigned kRightButton = 3;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
-class EditorZoomWindow : public ::testing::Test
+// A screen with room for the whole window at zoom 2, so every pixel of it can be read back and pointed at.
+class EditorZoomWindow : public XvfbHostFixture<kScreenWidth, kScreenHeight>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Room for the whole window at zoom 2, so every pixel of it can be read back and pointed at.
-        server = new XvfbServer(kScreenWidth, kScreenHeight);
-        if (server->isRunning()) setenv("DISPLAY", server->name().c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(server->isRunning()) << "Xvfb did not start";
-        hostDisplay = std::make_unique<X11HostDisplay>(server->name());
-        ASSERT_TRUE(hostDisplay->isOpen());
-        clientsAtStart = hostDisplay->clientCount();
-        errorsAtStart = X11HostDisplay::errorCount();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(X11HostDisplay::errorCount(), errorsAtStart);
-        EXPECT_EQ(hostDisplay->clientCount(), clientsAtStart);
-    }
+    void TearDown() override { expectNoXErrorsAndNoConnectionLeft(); }
 
     std::unique_ptr<HostedPlugin> loadPlugin()
     {
@@ -104,14 +82,8 @@ protected:
         return ours.size() == 1 ? hostDisplay->windowSize(ours[0]) : std::pair<int, int>{0, 0};
     }
 
-    static XvfbServer* server;
     TemporaryDataHome configHome{"XDG_CONFIG_HOME"};
-    std::unique_ptr<X11HostDisplay> hostDisplay;
-    int clientsAtStart = 0;
-    int errorsAtStart = 0;
 };
-
-XvfbServer* EditorZoomWindow::server = nullptr;
 
 const std::pair<int, int> kZoom1Size{kWidth, kHeight};
 const std::pair<int, int> kZoom2Size{2 * kWidth, 2 * kHeight};
