@@ -363,6 +363,11 @@ void zunSignalPath::switchEngine(int band, int firstKnobIndex, const zunParamete
     // values 0..1; the limit keeps the pool index valid even for a value outside that range.
     const int typeId = wholeEngineType(manager.getReal(firstKnobIndex + kKnobsPerBand));
     currentEngine[band].store(&bandEngines[band][typeId], std::memory_order_relaxed);
+    const unsigned bit = 1u << band;
+    if (typeId == kTypeThru)
+        activeBands.fetch_and(~bit, std::memory_order_relaxed);
+    else
+        activeBands.fetch_or(bit, std::memory_order_relaxed);
     // Nothing is reset: the engine resumes with the state it kept, and takes the present knob values.
     for (int channel = 0; channel < kNumChannels; ++channel)
     {
@@ -540,6 +545,12 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
                                 int count) noexcept
 {
     if (!lanesLoaded) loadLanes();
+    if constexpr (!stereo)
+        if (activeBands.load(std::memory_order_relaxed) == 0)
+        {
+            processMonoWithoutEngines<series>(inLeft, outLeft, count);
+            return;
+        }
     alignas(16) RunBands bands;
     if constexpr (stereo)
         splitBands<true>(inLeft, inRight, count, inputGain, bands);
@@ -848,6 +859,115 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     store(count - 2, splits.finish<2>());
     store(count - 1, splits.finish<3>());
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+}
+
+// The mono form of a run whose bands all run "Thru": the whole path in one loop, as a pipeline. The
+// ladder's feedback is one long chain of dependent double operations per sample, and the processor only
+// overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
+// the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
+// that none of its other steps wait for.
+template <bool series>
+void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
+{
+    const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
+    zunMonoSplits splits(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
+    // One filter call per sample: the shared value flips every sample. The right lane runs along.
+    kqsp_simd::f64x2 offsets = kqsp_simd::fill2(kqsp_filter_kq_moog::getSharedOffset());
+    float sumPeak = 0.0f; // "Series": every band's engine receives the recombined sum
+    float compressed = 0.0f;
+    alignas(16) float sums[kControlInterval];
+    alignas(16) float filtered[kControlInterval];
+    // Written here first: a store through the host's pointer could alias the compressor's state.
+    alignas(16) float result[kControlInterval];
+    // The steps inlined into the pipeline's loops, whatever the compiler's budget for this file says: a
+    // call per step would cost more than the step.
+    alignas(16) float levels[kControlInterval];
+    levelRun(in, count, gains.input, levels);
+    const auto level = [&levels](int i) __attribute__((always_inline))
+    {
+        return levels[i];
+    };
+    const auto sum = [&](int i, zunMonoSplits::Bands b) __attribute__((always_inline))
+    {
+        // "Thru" engines pass their input, so both modes sum the gained bands in the engines' order.
+        const float y = b.mid * gains.mid + b.low * gains.low + b.high * gains.high;
+        if constexpr (series) sumPeak = std::max(sumPeak, std::fabs(y));
+        sums[i] = y;
+    };
+    const auto filter = [&](int i) __attribute__((always_inline))
+    {
+        filtered[i] =
+            kqsp_simd::first(kqsp_simd::toFloat(ladders.process(kqsp_simd::fill2(sums[i]), offsets)));
+        offsets = kqsp_simd::bitXor(offsets, kqsp_simd::fill2(-0.0));
+    };
+    const auto compress = [&](int i) __attribute__((always_inline))
+    {
+        compressed = compressor.processFast(filtered[i]);
+        result[i] = limitToFullScale(compressed * gains.output);
+    };
+    // Step t of the pipeline: the splits take sample t and yield the bands of t - kSplitLag, the ladder
+    // takes sample t - kFilterLag and the compressor sample t - kCompressLag.
+    constexpr int kSplitLag = zunMonoSplits::kLag;
+    constexpr int kLadderLag = 2;
+    constexpr int kCompressorLag = 2;
+    constexpr int kFilterLag = kSplitLag + kLadderLag;
+    constexpr int kCompressLag = kFilterLag + kCompressorLag;
+    static_assert(kCompressLag <= kShortRun);
+    splits.start(level(0), level(1), level(2), level(3));
+    for (int t = kSplitLag; t < kFilterLag; ++t)
+        sum(t - kSplitLag, splits.step(level(t)));
+    for (int t = kFilterLag; t < kCompressLag; ++t)
+    {
+        sum(t - kSplitLag, splits.step(level(t)));
+        filter(t - kFilterLag);
+    }
+    for (int t = kCompressLag; t < count; ++t)
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+        sum(t - kSplitLag, splits.step(level(t)));
+    }
+    // The run's samples are all in; the stages drain, the splits first with their last steps.
+    const auto drain = [&](int t, zunMonoSplits::Bands b) __attribute__((always_inline))
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+        sum(t - kSplitLag, b);
+    };
+    drain(count, splits.finish<0>());
+    drain(count + 1, splits.finish<1>());
+    drain(count + 2, splits.finish<2>());
+    drain(count + 3, splits.finish<3>());
+    static_assert(kSplitLag == 4, "one drain step per finish step");
+    for (int t = count + kSplitLag; t < count + kFilterLag; ++t)
+    {
+        filter(t - kFilterLag);
+        compress(t - kCompressLag);
+    }
+    for (int t = count + kFilterLag; t < count + kCompressLag; ++t)
+        compress(t - kCompressLag);
+    std::copy_n(result, count, out);
+
+    splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
+    kqsp_filter_kq_moog::setSharedOffset(kqsp_simd::first(offsets));
+    ladders.keepRight(ladderLanes);
+    ladderLanes = ladders;
+    lastOutputs[0].compressed = compressed; // the other blocks' last outputs are in their lanes
+    if constexpr (series)
+    {
+        lowPeak = std::max(lowPeak, sumPeak);
+        midPeak = std::max(midPeak, sumPeak);
+        highPeak = std::max(highPeak, sumPeak);
+    }
+    else
+    {
+        const zunMonoSplits::Bands peaks = splits.peaks();
+        lowPeak = std::max(lowPeak, peaks.low);
+        midPeak = std::max(midPeak, peaks.mid);
+        highPeak = std::max(highPeak, peaks.high);
+    }
 }
 
 // Ladders, compressor, output level and limit. Both ladders run in the lanes of one step; they share one

@@ -176,6 +176,8 @@ private:
     /// cascade lane set (zunMonoSplits, whose shortest run is its lag).
     void splitMono(const float* in, int count, float gain,
                    float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;
+    /// A mono run of at least kShortRun samples with every band on "Thru", the whole path in one loop.
+    template <bool series> void processMonoWithoutEngines(const float* in, float* out, int count) noexcept;
     template <bool stereo>
     [[gnu::aligned(64)]] void filterAndCompress(const float (&in)[kNumChannels][kControlInterval],
                                                 float* outLeft, float* outRight, int count,
@@ -223,6 +225,10 @@ private:
     /// [band][type id], set up once with the pool.
     std::array<std::array<BandEngines, kNumEngineTypes>, kNumBands> bandEngines{};
     std::array<std::atomic<const BandEngines*>, kNumBands> currentEngine{};
+    /// Bit b set when band b runs an engine other than "Thru" (both channels always run the same type):
+    /// a mono run reads this one word to choose the form without engines. Stored after the pointers; a
+    /// run that sees a bit before its pointers calls "Thru", which leaves the sample as it is.
+    std::atomic<unsigned> activeBands{0};
     std::array<kqsp_filter_kq_moog, kNumChannels> ladder;
     kqsp_compressor compressor;
 
