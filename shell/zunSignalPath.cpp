@@ -89,46 +89,37 @@ inline bool isSeriesMode(float realValue) noexcept
     return realValue >= kModeSeries && realValue < kModeSeries + 1;
 }
 
-/// Limits the input magnitude to kInputLimit; a not-a-number passes and is caught at the next tick.
-inline float limitInput(float x) noexcept
+/// Limits the input magnitude to kInputLimit; a not-a-number passes and is caught at the next tick. For
+/// V = float or kqsp_simd::f32x4 (each lane alike), so every form limits the same way.
+template <typename V> inline V limitInput(V x) noexcept
 {
-    return std::min(std::max(x, -kInputLimit), kInputLimit);
+    using namespace kqsp_simd;
+    return minimum(fillAs<V>(kInputLimit), maximum(fillAs<V>(-kInputLimit), x));
 }
 
-/// limitInput(in[i]) * gain for a run, four samples per step (max and min with the operands in the order
-/// of std::max and std::min, so a not-a-number passes as there): outside the split's loop, whose steps
-/// the processor issues as fast as it can, these cost a quarter of the instructions and no branches.
+/// limitInput(in[i]) * gain for a run, four samples per step, ahead of the split's loop.
 inline void levelRun(const float* in, int count, float gain, float* out) noexcept
 {
-    const kqsp_simd::f32x4 lowest = kqsp_simd::fill4(-kInputLimit);
-    const kqsp_simd::f32x4 highest = kqsp_simd::fill4(kInputLimit);
     const kqsp_simd::f32x4 gains = kqsp_simd::fill4(gain);
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        kqsp_simd::storeUnaligned4(
-            out + i,
-            kqsp_simd::mul(
-                kqsp_simd::minimum(highest, kqsp_simd::maximum(lowest, kqsp_simd::loadUnaligned4(in + i))),
-                gains));
+        kqsp_simd::storeUnaligned4(out + i,
+                                   kqsp_simd::mul(limitInput(kqsp_simd::loadUnaligned4(in + i)), gains));
     for (; i < count; ++i)
         out[i] = limitInput(in[i]) * gain;
 }
 
-/// Full-scale limit; a not-a-number becomes 0.
-inline float limitToFullScale(float y) noexcept
+/// Full-scale limit; a not-a-number becomes 0. For V = float or kqsp_simd::f32x4 (each lane alike).
+template <typename V> inline V limitToFullScale(V y) noexcept
 {
-    const float limited = std::min(std::max(y, -kFullScale), kFullScale);
-    return limited == limited ? limited : 0.0f;
-}
-
-/// limitToFullScale of each lane.
-inline kqsp_simd::f32x4 limitFourToFullScale(kqsp_simd::f32x4 y) noexcept
-{
-    // max(-1, y) and min(1, y) keep a not-a-number y, as std::max(y, -1) and std::min(y, 1) do; it then
-    // fails the comparison with itself.
-    const kqsp_simd::f32x4 limited = kqsp_simd::minimum(kqsp_simd::fill4(kFullScale),
-                                                        kqsp_simd::maximum(kqsp_simd::fill4(-kFullScale), y));
-    return kqsp_simd::bitAnd(limited, kqsp_simd::equal(limited, limited));
+    using namespace kqsp_simd;
+    // max(-1, y) and min(1, y) keep a not-a-number y, which then fails the comparison with itself. A float
+    // takes the result as a choice, which g++ compiles without leaving the floating-point unit.
+    const V limited = minimum(fillAs<V>(kFullScale), maximum(fillAs<V>(-kFullScale), y));
+    if constexpr (std::is_same_v<V, float>)
+        return limited == limited ? limited : 0.0f;
+    else
+        return bitAnd(limited, equal(limited, limited));
 }
 
 /// The largest magnitude of the samples and peak.
@@ -1012,7 +1003,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         const kqsp_simd::f32x4 outputLevel = kqsp_simd::fill4(gain);
         run.finish(
             count, [&](int first, kqsp_simd::f32x4 compressed) __attribute__((always_inline)) {
-                const kqsp_simd::f32x4 y = limitFourToFullScale(kqsp_simd::mul(compressed, outputLevel));
+                const kqsp_simd::f32x4 y = limitToFullScale(kqsp_simd::mul(compressed, outputLevel));
                 if (first + 4 <= count)
                     kqsp_simd::storeUnaligned4(outLeft + first, y);
                 else
