@@ -73,10 +73,11 @@ extern const Constants kConstants;
 ///
 /// Error, in units of u = 2^-53 relative to |y|: r carries at most 1.2 u (its last rounding, and the
 /// tail's rounding where |y| >= |k| 2^-30; in the cosine quadrants an error in r moves y by at most
-/// |sin r| < 0.71 times as much); the polynomials approximate within 0.03 u; s = m z (D0 + ...) is formed
-/// in six rounding steps at most, 6 u relative to s with |s| <= 0.41 |y|, so 2.5 u; the last addition adds
-/// 1 u. Under 5 u in all, i.e. under 5 ulps of y, far inside the 512-ulp doubt window (the test measures
-/// the bound on millions of arguments).
+/// |sin r| < 0.71 times as much); the polynomials approximate within 0.03 u; the first term w a0 is formed
+/// in five rounding steps at most, 5 u relative to it with |w a0| <= 0.44 |y|, so 2.2 u, the two smaller
+/// terms add under 0.2 u; each of the three additions rounds a sum within 1.1 |y|, 1.7 u together. Under
+/// 5.5 u in all, i.e. under 5.5 ulps of y, far inside the 512-ulp doubt window (the test holds the error
+/// under 5 ulps on millions of arguments).
 [[gnu::always_inline]] inline kqsp_simd::f64x2 nearSine(kqsp_simd::f64x2 x, kqsp_simd::f64x2 factor,
                                                         kqsp_simd::f64x2& k) noexcept
 {
@@ -109,11 +110,12 @@ extern const Constants kConstants;
     const kqsp_simd::f64x2 a1 = kqsp_simd::add(load(d[2]), kqsp_simd::mul(load(d[3]), z));
     const kqsp_simd::f64x2 a2 = kqsp_simd::add(kqsp_simd::add(load(d[4]), kqsp_simd::mul(load(d[5]), z)),
                                                kqsp_simd::mul(load(d[6]), z2));
-    // The small terms first, then one addition to m.
-    const kqsp_simd::f64x2 s =
-        kqsp_simd::add(kqsp_simd::add(kqsp_simd::mul(w, a0), kqsp_simd::mul(w2, a1)), kqsp_simd::mul(w4, a2));
-    const kqsp_simd::f64x2 y = kqsp_simd::add(m, s);
-    // y has m's sign, but m = -0 plus s = +0 gives +0: the sign bit restores sin(-0) = -0.
+    // m and the terms in the order they are ready, so that the last addition waits only for the highest
+    // term: a shorter chain than the terms' sum added to m.
+    const kqsp_simd::f64x2 y =
+        kqsp_simd::add(kqsp_simd::add(kqsp_simd::add(m, kqsp_simd::mul(w, a0)), kqsp_simd::mul(w2, a1)),
+                       kqsp_simd::mul(w4, a2));
+    // y has m's sign, but m = -0 plus a term of +0 gives +0: the sign bit restores sin(-0) = -0.
     return kqsp_simd::bitOr(y, kqsp_simd::bitAnd(m, load(c.signBit)));
 }
 
