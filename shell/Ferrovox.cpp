@@ -153,16 +153,21 @@ void Ferrovox::processReplacing(float** inputs, float** outputs, int32_t sampleF
     // to zero and gives the host its floating-point mode back on return; a short call reads denormal
     // input as zero instead, the blocks keeping their own states clear of denormals.
     if (sampleFrames >= kModeFlushFrames)
-    {
-        const kqsp_denormal_scope flushDenormals;
+        processFlushingDenormals(inputs, outputs, sampleFrames);
+    else if (holdsDenormal(inputs, sampleFrames)) [[unlikely]]
+        processFlushedInput(inputs, outputs, sampleFrames);
+    else
         signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
-        return;
-    }
-    if (!holdsDenormal(inputs, sampleFrames)) [[likely]]
-    {
-        signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
-        return;
-    }
+}
+
+void Ferrovox::processFlushingDenormals(float** inputs, float** outputs, int32_t sampleFrames) noexcept
+{
+    const kqsp_denormal_scope flushDenormals;
+    signalPath.process(inputs, outputs, sampleFrames, inputChannels, outputChannels);
+}
+
+void Ferrovox::processFlushedInput(float** inputs, float** outputs, int32_t sampleFrames) noexcept
+{
     const FlushedInput flushed(inputs, sampleFrames);
     signalPath.process(flushed.channels, outputs, sampleFrames, inputChannels, outputChannels);
 }

@@ -104,6 +104,12 @@ private:
         return sizeWindow(widthPixels, heightPixels);
     }
 
+    /// processReplacing's rarer forms, out of line so that the common short call needs no stack frame: a
+    /// long call under the denormal scope, and a short call whose input holds a denormal.
+    [[gnu::noinline]] void processFlushingDenormals(float** inputs, float** outputs,
+                                                    int32_t sampleFrames) noexcept;
+    [[gnu::noinline, gnu::cold]] void processFlushedInput(float** inputs, float** outputs,
+                                                          int32_t sampleFrames) noexcept;
     /// Hands parameter index 0..25, already set in the manager as x, on to the signal path.
     void routeParameter(int index, float x) noexcept;
     static bool isProgramIndex(int32_t program) noexcept { return program >= 0 && program < kNumPrograms; }
