@@ -14,10 +14,10 @@ constexpr double kAllOnes = std::bit_cast<double>(~uint64_t{0});
 /// The row for lane 0 (odd0) and lane 1 (odd1) taking the cosine or the sine.
 constexpr Row makeRow(bool odd0, bool odd1)
 {
-    const double sine[7] = {kS1, kS2, kS3, kS4, kS5, kS6, 0.0};
-    const double cosine[7] = {-0.5, kC1, kC2, kC3, kC4, kC5, kC6};
+    const double sine[6] = {kS1, kS2, kS3, kS4, kS5, kS6};
+    const double cosine[6] = {kC0, kC1, kC2, kC3, kC4, kC5};
     Row row{};
-    for (int j = 0; j < 7; ++j)
+    for (int j = 0; j < 6; ++j)
         row.coefficient[j] = {{odd0 ? cosine[j] : sine[j], odd1 ? cosine[j] : sine[j]}};
     row.keepR = {{odd0 ? 0.0 : kAllOnes, odd1 ? 0.0 : kAllOnes}};
     row.one = {{odd0 ? 1.0 : 0.0, odd1 ? 1.0 : 0.0}};

@@ -25,16 +25,21 @@ constexpr double kLargestMultiple = 333772.0;      // 2^19 * 2/pi, so |t| stays 
 // is trusted only where |sin| >= |k| 2^-30: there that error is below 2^-57 relative.
 constexpr double kReductionDoubtPerMultiple = 9.313225746154785e-10; // 2^-30
 
-// sin and cos on |r| <= pi/4, the classic minimax coefficients (error far below a double ulp).
+// sin on |r| <= pi/4, the classic minimax coefficients (error far below a double ulp): sin r = r + r z (S1
+// + S2 z + ... + S6 z^5), z = r^2.
 constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
                  kS3 = -1.98412698298579493134e-04, kS4 = 2.75573137070700676789e-06,
                  kS5 = -2.50507602534068634195e-08, kS6 = 1.58969099521155010221e-10;
-constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749e-03,
-                 kC3 = 2.48015872894767294178e-05, kC4 = -2.75573143513906633035e-07,
-                 kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
+// cos on |r| <= pi/4 as cos r = 1 + z (C0 + C1 z + ... + C5 z^5): the classic minimax polynomial's last term
+// (-1.13596475577881948265e-11 z^7) folded into the six below it by Chebyshev economisation over z in
+// [0, (pi/4)^2], with the zero of T7 placed at z = 0. Relative error within 0.8 u (u = 2^-53) where the
+// classic one has 0.03 u, for one step less on the chain: both polynomials end at z^5.
+constexpr double kC0 = -4.99999999999994837463e-01, kC1 = 4.16666666665031978911e-02,
+                 kC2 = -1.38888888717259321656e-03, kC3 = 2.48015790159487011022e-05,
+                 kC4 = -2.75552962785858004655e-07, kC5 = 2.06335844324610681750e-09;
 
 // A double rounds to a float by its low 29 mantissa bits; within this many double ulps of the halfway
-// pattern the polynomial's error (under 5 ulps, see nearSine) plus the library's (under one) could tip the
+// pattern the polynomial's error (under 6.5 ulps, see nearSine) plus the library's (under one) could tip the
 // rounding.
 constexpr int32_t kHalfway = 1 << 28;
 constexpr int32_t kDoubtUlps = 512;
@@ -43,13 +48,13 @@ using kqsp_constant_lanes::load;
 using kqsp_constant_lanes::Pair;
 using kqsp_constant_lanes::Words;
 
-// Both polynomials in one form, y = m + m z (D0 + D1 z + ... + D6 z^6) with z = r^2: the sine with m = r and
-// D = S1 ... S6, 0; the cosine with m = 1 and D = -1/2, C1 ... C6. Each combination of the two lanes'
+// Both polynomials in one form, y = m + m z (D0 + D1 z + ... + D5 z^5) with z = r^2: the sine with m = r and
+// D = S1 ... S6; the cosine with m = 1 and D = C0 ... C5. Each combination of the two lanes'
 // quadrant parities has its row, so the quadrant is chosen by an address, long before z is ready, rather
 // than between two results at the end.
 struct Row
 {
-    Pair coefficient[7];
+    Pair coefficient[6];
     Pair keepR; // all ones in a sine lane: m = r there
     Pair one;   // 1 in a cosine lane: m = 1 there
 };
@@ -69,14 +74,14 @@ extern const Constants kConstants;
 ///
 /// Written for a short dependency chain: the quadrant comes from x (factor 2/pi), a product beside t
 /// rather than after it; the reduction's tail is one subtraction of (k c2 + k c3); the polynomial is
-/// evaluated by Estrin's scheme, three multiplications deep instead of Horner's six multiply-adds.
+/// evaluated by Estrin's scheme, three multiplications deep instead of Horner's five multiply-adds.
 ///
 /// Error, in units of u = 2^-53 relative to |y|: r carries at most 1.2 u (its last rounding, and the
 /// tail's rounding where |y| >= |k| 2^-30; in the cosine quadrants an error in r moves y by at most
-/// |sin r| < 0.71 times as much); the polynomials approximate within 0.03 u; the first term w a0 is formed
+/// |sin r| < 0.71 times as much); the polynomials approximate within 0.8 u; the first term w a0 is formed
 /// in five rounding steps at most, 5 u relative to it with |w a0| <= 0.44 |y|, so 2.2 u, the two smaller
 /// terms add under 0.2 u; each of the three additions rounds a sum within 1.1 |y|, 1.7 u together. Under
-/// 5.5 u in all, i.e. under 5.5 ulps of y, far inside the 512-ulp doubt window (the test holds the error
+/// 6.5 u in all, i.e. under 6.5 ulps of y, far inside the 512-ulp doubt window (the test holds the error
 /// under 5 ulps on millions of arguments).
 [[gnu::always_inline]] inline kqsp_simd::f64x2 nearSine(kqsp_simd::f64x2 x, kqsp_simd::f64x2 factor,
                                                         kqsp_simd::f64x2& k) noexcept
@@ -104,17 +109,15 @@ extern const Constants kConstants;
     const kqsp_simd::f64x2 z2 = kqsp_simd::mul(z, z);
     const kqsp_simd::f64x2 w = kqsp_simd::mul(m, z);
     const kqsp_simd::f64x2 w2 = kqsp_simd::mul(w, z2);
-    const kqsp_simd::f64x2 w4 = kqsp_simd::mul(w2, z2);
     const Pair* d = row.coefficient;
     const kqsp_simd::f64x2 a0 = kqsp_simd::add(load(d[0]), kqsp_simd::mul(load(d[1]), z));
     const kqsp_simd::f64x2 a1 = kqsp_simd::add(load(d[2]), kqsp_simd::mul(load(d[3]), z));
-    const kqsp_simd::f64x2 a2 = kqsp_simd::add(kqsp_simd::add(load(d[4]), kqsp_simd::mul(load(d[5]), z)),
-                                               kqsp_simd::mul(load(d[6]), z2));
+    const kqsp_simd::f64x2 a2 = kqsp_simd::add(load(d[4]), kqsp_simd::mul(load(d[5]), z));
     // m and the terms in the order they are ready, so that the last addition waits only for the highest
     // term: a shorter chain than the terms' sum added to m.
     const kqsp_simd::f64x2 y =
         kqsp_simd::add(kqsp_simd::add(kqsp_simd::add(m, kqsp_simd::mul(w, a0)), kqsp_simd::mul(w2, a1)),
-                       kqsp_simd::mul(w4, a2));
+                       kqsp_simd::mul(w2, kqsp_simd::mul(z2, a2)));
     // y has m's sign, but m = -0 plus a term of +0 gives +0: the sign bit restores sin(-0) = -0.
     return kqsp_simd::bitOr(y, kqsp_simd::bitAnd(m, load(c.signBit)));
 }
