@@ -384,6 +384,12 @@ inline i32x4 truncateToInt(f32x4 v) noexcept
     const i32x4 truncated = __builtin_convertvector(inRange ? v : zero4(), i32x4);
     return inRange ? truncated : fillInt4(std::numeric_limits<std::int32_t>::min());
 }
+/// truncateToInt of one float, the same rule.
+inline std::int32_t truncateToInt(float x) noexcept
+{
+    return x >= -2147483648.0f && x < 2147483648.0f ? static_cast<std::int32_t>(x)
+                                                    : std::numeric_limits<std::int32_t>::min();
+}
 /// The same 128 bits as another lane type.
 inline f32x4 asFloat(i32x4 v) noexcept
 {

@@ -319,6 +319,12 @@ inline i32x4 truncateToInt(f32x4 v) noexcept
 {
     return _mm_cvttps_epi32(v);
 }
+/// truncateToInt of one float: rounded toward zero; a not-a-number or a value outside the 32-bit range
+/// gives the lowest integer.
+inline std::int32_t truncateToInt(float x) noexcept
+{
+    return _mm_cvttss_si32(_mm_set_ss(x));
+}
 inline f32x4 asFloat(i32x4 v) noexcept
 {
     return _mm_castsi128_ps(v);
