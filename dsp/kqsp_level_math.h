@@ -111,10 +111,9 @@ constexpr double kE1 = 0.010830424696249145, kE2 = 5.86490495505617e-05, kE3 = 2
 // 2^(n >> 6) exact: under 1 ulp (0.82 seen). The library's pow is within 1 ulp: the two differ by under
 // 2 ulps.
 
-/// The constants of the level and the power, each in every lane, in one table: the scalar forms read lane
-/// 0 of the doubles, the four-lane forms (kqsp_level_runs.h) the pairs, and the words and floats for their
-/// integer steps and range tests. Out of the compiler's sight, in kqsp_level_math.cpp (see
-/// kqsp_constant_lanes.h).
+/// The constants of the level and the power, each in every lane: the scalar forms read lane 0 of the
+/// doubles, the four-lane forms (kqsp_level_runs.h) the pairs, and the words and floats for their integer
+/// steps and range tests.
 struct LevelConstants
 {
     kqsp_constant_lanes::Pair one, ln2Hi, ln2Lo, l2, l3, l4, l5, l6, l7, dbPerNeper;
@@ -125,7 +124,66 @@ struct LevelConstants
         normalLimit;
     kqsp_simd::f32x4 magnitudeMask, largestPower;
 };
+
+using kqsp_constant_lanes::both;
+constexpr kqsp_constant_lanes::Words all(uint32_t x)
+{
+    const int32_t word = std::bit_cast<int32_t>(x);
+    return {{word, word, word, word}};
+}
+// The doubt test's window, moved so that the signed comparisons see it whole.
+constexpr int32_t kDoubtOffset = static_cast<int32_t>(kDoubtUlps) - static_cast<int32_t>(kHalfway);
+
+/// The values, in sight of the compiler: the scalar forms read them as constants of their own.
+inline constexpr LevelConstants kLevelConstantValues = {
+    both(1.0),
+    both(kLn2Hi),
+    both(kLn2Lo),
+    both(kL2),
+    both(kL3),
+    both(kL4),
+    both(kL5),
+    both(kL6),
+    both(kL7),
+    both(kDbPerNeper),
+    both(kLog2Of10TimesRows),
+    both(kLog2Of10TimesRowsHi),
+    both(kLog2Of10TimesRowsLo),
+    both(kRoundMagic),
+    both(kE1),
+    both(kE2),
+    both(kE3),
+    both(kE4),
+    both(kE5),
+    all(kRowOriginBits),
+    all(kExponentMask),
+    all((kLevelRowCount - 1) << kLevelRowBytesShift),
+    all((kPowerRowCount - 1) << kPowerRowBytesShift),
+    all(kDoubleExponentBias),
+    all(static_cast<uint32_t>(kLowBits)),
+    all(std::bit_cast<uint32_t>(kDoubtOffset)),
+    all(std::bit_cast<uint32_t>(int32_t{-1})),
+    all(2 * kDoubtUlps + 1),
+    all(0x80000000u),
+    all(kSmallestNormalBits),
+    all((kInfinityBits - kSmallestNormalBits) ^ 0x80000000u),
+    {std::bit_cast<float>(0x7fffffffu), std::bit_cast<float>(0x7fffffffu), std::bit_cast<float>(0x7fffffffu),
+     std::bit_cast<float>(0x7fffffffu)},
+    {static_cast<float>(kLargestPower), static_cast<float>(kLargestPower), static_cast<float>(kLargestPower),
+     static_cast<float>(kLargestPower)},
+};
+/// The same values out of the compiler's sight, in kqsp_level_math.cpp, for the four-lane forms (see
+/// kqsp_constant_lanes.h).
 extern const LevelConstants kLevelConstants;
+
+/// The table that D's form reads.
+template <typename D> [[gnu::always_inline]] inline const LevelConstants& constantsFor() noexcept
+{
+    if constexpr (std::is_same_v<D, double>)
+        return kLevelConstantValues;
+    else
+        return kLevelConstants;
+}
 
 /// A constant as a value of D: lane 0 for a double, both lanes for kqsp_simd::f64x2.
 template <typename D> [[gnu::always_inline]] inline D lanes(const kqsp_constant_lanes::Pair& pair) noexcept
@@ -142,7 +200,7 @@ template <typename D>
 [[gnu::always_inline]] inline D levelDbOfRow(D z, D dk, D inverse, D logHi, D logLo) noexcept
 {
     using namespace kqsp_simd;
-    const LevelConstants& c = kLevelConstants;
+    const LevelConstants& c = constantsFor<D>();
     const D r = sub(mul(z, inverse), lanes<D>(c.one));
     const D w = add(mul(dk, lanes<D>(c.ln2Hi)), logHi);
     const D hi = add(w, r);
@@ -163,7 +221,7 @@ template <typename D>
 template <typename Rows, typename D> [[gnu::always_inline]] inline D powerOfTenOfRows(D x) noexcept
 {
     using namespace kqsp_simd;
-    const LevelConstants& c = kLevelConstants;
+    const LevelConstants& c = constantsFor<D>();
     const D magic = lanes<D>(c.roundMagic);
     const D shifted = add(mul(x, lanes<D>(c.log2Of10TimesRows)), magic);
     const auto n = Rows::steps(shifted);
