@@ -353,6 +353,16 @@ inline int signMask(f64x2 v) noexcept
     const detail::u64x2 s = reinterpret_cast<detail::u64x2>(v) >> 63;
     return static_cast<int>(s[0] | (s[1] << 1));
 }
+/// True when every lane of the mask is set.
+inline bool allSet(f32x4 mask) noexcept
+{
+    return signMask(mask) == 0xf;
+}
+/// +0 in the lanes where the mask is set, x in the others.
+inline f32x4 zeroWhere(f32x4 mask, f32x4 x) noexcept
+{
+    return andNot(mask, x);
+}
 
 // Conversions and reinterpretations. The half-width conversions go through two-lane vectors: written
 // lane by lane, g++ 12 folds a float-to-double conversion of a double-to-float one away (the rounding

@@ -117,6 +117,26 @@ inline float equal(float a, float b) noexcept
 {
     return detail::maskOf(a == b);
 }
+/// True when the mask is set, as allSet gives for the lanes.
+inline bool allSet(float mask) noexcept
+{
+    return detail::bitsOf(mask) != 0;
+}
+/// +0 where the mask is set, else x, as zeroWhere gives for the lanes: a choice, which the compiler
+/// keeps in the float registers (bit operations on a float go through an integer register).
+inline float zeroWhere(float mask, float x) noexcept
+{
+    return allSet(mask) ? 0.0f : x;
+}
+
+/// x as a value of type V: x itself for a float, x in every lane for kqsp_simd::f32x4.
+template <typename V> inline V fillAs(float x) noexcept
+{
+    if constexpr (std::is_same_v<V, float>)
+        return x;
+    else
+        return fill4(x);
+}
 
 /// A constant kept in the lanes of c, as a value of type V: c itself, or its lane 0 for a scalar V.
 template <typename V, typename Lanes> inline V constantAs(Lanes c) noexcept

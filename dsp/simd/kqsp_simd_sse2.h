@@ -297,6 +297,16 @@ inline int signMask(f64x2 v) noexcept
 {
     return _mm_movemask_pd(v);
 }
+/// True when every lane of the mask is set.
+inline bool allSet(f32x4 mask) noexcept
+{
+    return _mm_movemask_ps(mask) == 0xf;
+}
+/// +0 in the lanes where the mask is set, x in the others.
+inline f32x4 zeroWhere(f32x4 mask, f32x4 x) noexcept
+{
+    return _mm_andnot_ps(mask, x);
+}
 
 // Conversions and reinterpretations.
 inline f64x2 lowToDouble(f32x4 v) noexcept
