@@ -91,7 +91,7 @@ void zunDegrade::setKnob(int knob, float value) noexcept
 }
 
 // At rate 1 every sample is taken: x is its own held sample, so the samples share no chain but the error
-// counter's, and they go four per vector step, each lane performing the scalar step's operations.
+// counter's, and they go four per vector step through the scalar step's per-sample maths.
 bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
 {
     const kqsp_simd::i32x4 s = sampleInteger<kAllLanes>(kqsp_simd::loadUnaligned4(samples));

@@ -122,8 +122,9 @@ private:
     /// The output sample of an output integer (lanes 0 and 1 of a vector, the others +0).
     template <typename I> [[gnu::always_inline]] static inline auto sampleOf(I o) noexcept;
 
-    /// True where the conversion gave the lowest integer, which it gives for magnitudes of 2^31 and more
-    /// and for not-a-number; so it does for -2^31 itself, which the saturation also turns into it.
+    /// True when a lane among laneBits holds the lowest integer, which the conversion gives for magnitudes
+    /// of 2^31 and more and for not-a-number; so it does for -2^31 itself, which the saturation also
+    /// turns into it.
     template <int laneBits> [[gnu::always_inline]] static bool anyLowest(std::int32_t s) noexcept
     {
         return s == std::numeric_limits<std::int32_t>::min();
@@ -193,7 +194,7 @@ template <typename I> auto zunDegrade::sampleOf(I o) noexcept
 // Both samples in one vector step: the held samples, their integers, the error words and the masks in
 // lanes 0 and 1. The sample stays in a vector register on its way through (the scalar step passes it
 // through an integer register and back); the hold phases and error counters are scalar steps beside it,
-// off the sample's chain, and each lane performs the scalar step's operations, so the floats are the same.
+// off the sample's chain, and the per-sample maths is the scalar step's, so the floats are the same.
 kqsp_simd::f32x4 zunDegrade::pairStep(zunDegrade& other, kqsp_simd::f32x4 samples) noexcept
 {
     if ((pendingRestarts() | other.pendingRestarts()) != 0) [[unlikely]]
