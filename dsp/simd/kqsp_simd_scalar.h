@@ -65,6 +65,11 @@ inline double maximum(double a, double b) noexcept
     return a > b ? a : b;
 }
 /// a < b ? a : b, as the vector form: b where either is a not-a-number.
+inline float minimum(float a, float b) noexcept
+{
+    return a < b ? a : b;
+}
+/// a < b ? a : b, as the vector form: b where either is a not-a-number.
 inline double minimum(double a, double b) noexcept
 {
     return a < b ? a : b;
@@ -93,6 +98,15 @@ inline float less(float a, float b) noexcept
 inline float equal(float a, float b) noexcept
 {
     return detail::maskOf(a == b);
+}
+
+/// x as a value of type V: x itself, or x in every lane.
+template <typename V> inline V fillAs(float x) noexcept
+{
+    if constexpr (std::is_same_v<V, float>)
+        return x;
+    else
+        return fill4(x);
 }
 
 /// A constant kept in the four lanes of c, as a value of type V: c itself, or its lane 0.
