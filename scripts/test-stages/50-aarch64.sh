@@ -21,9 +21,11 @@ if [ "$exports" != "VSTPluginMain main " ]; then
   exit 1
 fi
 
-skipped=(-E '^KqspLevel(Math|Runs)\.[A-Za-z]*OnEvery|^KqspSine\.PolynomialStaysWithinFiveUlps' -LE '^tools_tests$')
-[ "${FERROVOX_AARCH64_SWEEPS:-0}" = 1 ] && skipped=()
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${skipped[@]}"
+# A test takes seconds under the emulator: one that hangs fails after ten minutes instead of holding CI.
+selection=(--timeout 600 -E '^KqspLevel(Math|Runs)\.[A-Za-z]*OnEvery|^KqspSine\.PolynomialStaysWithinFiveUlps'
+  -LE '^tools_tests$')
+[ "${FERROVOX_AARCH64_SWEEPS:-0}" = 1 ] && selection=()
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${selection[@]}"
 
 # A host's whole path on aarch64: the tool loads the plug-in, renders the demo's five programs (16-bit
 # WAV) and one program in 32-bit integers (not float: a float file's peak chunk holds the time it was
