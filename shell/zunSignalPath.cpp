@@ -801,7 +801,8 @@ template <bool stereo>
 void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int count, float gain,
                                float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
 {
-    // Copies in locals, so the compiler may keep them in registers over the loop.
+    // Working copies for the loop, handed back at its end: the members need not be kept up to date at
+    // every step.
     kqsp_biquad_lanes lowFirst = lowFirstLanes, lowSecond = lowSecondLanes;
     kqsp_biquad_lanes highFirst = highFirstLanes, highSecond = highSecondLanes;
     alignas(16) float lowOut[kControlInterval][4];  // upper L, low L, upper R, low R
@@ -861,17 +862,18 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
 }
 
-// The mono form of a run whose bands all run "Thru": the whole path in one loop, as a pipeline. The
-// ladder's feedback is one long chain of dependent double operations per sample, and the processor only
-// overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
-// the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
-// that none of its other steps wait for.
+// The mono form of a run whose bands all run "Thru": the blocks' steps in one loop, as a pipeline. With no
+// engine between them, the split and the ladder can share a loop, and they must for mono to cost well
+// under two thirds of stereo: the split's recursion and the ladder's feedback are each one long chain of
+// dependent steps per sample, which in one loop overlap and stage by stage add up. So the ladder runs two
+// samples behind the band sums and the compressor two behind the ladder, and each pass of the loop
+// filters, compresses and splits samples that none of its other steps wait for.
 template <bool series>
 void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
 {
     const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
     zunMonoSplits splits(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
-    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    kqsp_ladder_pair ladders = ladderLanes;         // a working copy for the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
     // One filter call per sample: the shared value flips every sample. The right lane runs along.
     kqsp_simd::f64x2 offsets = kqsp_simd::fill2(kqsp_filter_kq_moog::getSharedOffset());
@@ -978,11 +980,11 @@ template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
 {
-    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    kqsp_ladder_pair ladders = ladderLanes;         // a working copy for the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
     if constexpr (!stereo)
     {
-        // The compressor's envelope and settings in registers over the loop (kqsp_compressor_mono_run).
+        // The compressor's envelope and settings as working copies for the loop (kqsp_compressor_mono_run).
         kqsp_compressor_mono_run::Samples samples;
         kqsp_compressor_mono_run run(compressor, samples);
         // One call per sample: the value flips every sample. The right lane runs along and is taken back.
