@@ -89,46 +89,37 @@ inline bool isSeriesMode(float realValue) noexcept
     return realValue >= kModeSeries && realValue < kModeSeries + 1;
 }
 
-/// Limits the input magnitude to kInputLimit; a not-a-number passes and is caught at the next tick.
-inline float limitInput(float x) noexcept
+/// Limits the input magnitude to kInputLimit; a not-a-number passes and is caught at the next tick. For
+/// V = float or kqsp_simd::f32x4 (each lane alike), so every form limits the same way.
+template <typename V> inline V limitInput(V x) noexcept
 {
-    return std::min(std::max(x, -kInputLimit), kInputLimit);
+    using namespace kqsp_simd;
+    return minimum(fillAs<V>(kInputLimit), maximum(fillAs<V>(-kInputLimit), x));
 }
 
-/// limitInput(in[i]) * gain for a run, four samples per step (max and min with the operands in the order
-/// of std::max and std::min, so a not-a-number passes as there): outside the split's loop, whose steps
-/// the processor issues as fast as it can, these cost a quarter of the instructions and no branches.
+/// limitInput(in[i]) * gain for a run, four samples per step, ahead of the split's loop.
 inline void levelRun(const float* in, int count, float gain, float* out) noexcept
 {
-    const kqsp_simd::f32x4 lowest = kqsp_simd::fill4(-kInputLimit);
-    const kqsp_simd::f32x4 highest = kqsp_simd::fill4(kInputLimit);
     const kqsp_simd::f32x4 gains = kqsp_simd::fill4(gain);
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        kqsp_simd::storeUnaligned4(
-            out + i,
-            kqsp_simd::mul(
-                kqsp_simd::minimum(highest, kqsp_simd::maximum(lowest, kqsp_simd::loadUnaligned4(in + i))),
-                gains));
+        kqsp_simd::storeUnaligned4(out + i,
+                                   kqsp_simd::mul(limitInput(kqsp_simd::loadUnaligned4(in + i)), gains));
     for (; i < count; ++i)
         out[i] = limitInput(in[i]) * gain;
 }
 
-/// Full-scale limit; a not-a-number becomes 0.
-inline float limitToFullScale(float y) noexcept
+/// Full-scale limit; a not-a-number becomes 0. For V = float or kqsp_simd::f32x4 (each lane alike).
+template <typename V> inline V limitToFullScale(V y) noexcept
 {
-    const float limited = std::min(std::max(y, -kFullScale), kFullScale);
-    return limited == limited ? limited : 0.0f;
-}
-
-/// limitToFullScale of each lane.
-inline kqsp_simd::f32x4 limitFourToFullScale(kqsp_simd::f32x4 y) noexcept
-{
-    // max(-1, y) and min(1, y) keep a not-a-number y, as std::max(y, -1) and std::min(y, 1) do; it then
-    // fails the comparison with itself.
-    const kqsp_simd::f32x4 limited = kqsp_simd::minimum(kqsp_simd::fill4(kFullScale),
-                                                        kqsp_simd::maximum(kqsp_simd::fill4(-kFullScale), y));
-    return kqsp_simd::bitAnd(limited, kqsp_simd::equal(limited, limited));
+    using namespace kqsp_simd;
+    // max(-1, y) and min(1, y) keep a not-a-number y, which then fails the comparison with itself. A float
+    // takes the result as a choice, which g++ compiles without leaving the floating-point unit.
+    const V limited = minimum(fillAs<V>(kFullScale), maximum(fillAs<V>(-kFullScale), y));
+    if constexpr (std::is_same_v<V, float>)
+        return limited == limited ? limited : 0.0f;
+    else
+        return bitAnd(limited, equal(limited, limited));
 }
 
 /// The largest magnitude of the samples and peak.
@@ -609,34 +600,51 @@ void zunSignalPath::runBands(RunBands& bands, int count,
     highPeak = peaks.high;
 }
 
-// A short run (small host blocks) goes through the whole path one sample at a time: the same blocks and
-// lanes in the same order as processSpan, without its per-stage set-up, which would cost more than the
-// run itself.
+// A short run (small host blocks) goes through the whole path one sample at a time, in the frame's
+// order and with the blocks and lanes of processSpan, without its per-stage set-up, which would cost
+// more than the run itself. Stereo carries both channels through every step side by side in vector
+// lanes; mono carries the left channel and leaves the right channel's state as it is.
 template <bool series, bool stereo>
 void zunSignalPath::processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                    int count) noexcept
 {
-    constexpr int channels = stereo ? 2 : 1;
     if (!lanesLoaded) loadLanes();
-    // Gains and peaks are used where they live, in the members, not copied into locals: a local that
-    // lives across the engine calls is spilled and reloaded anyway (they preserve no vector register),
-    // and a short run has too few samples for a copy to pay.
-    // A band's engines on one sample of each channel in use, both in one call ("Warp" then takes both
-    // sines in one step); "Thru" is called as every other type is.
-    // The stereo pair travels in a register, lanes 0 and 1: in "Series" the three calls are one chain.
-    const auto runPair = [&](int band, kqsp_simd::f32x4 pair) __attribute__((always_inline))
+    takeNewLadderSettings();
+    // The ladders share one alternating anti-denormal value; stereo's pair adds -d and d and leaves it,
+    // mono's single call flips it every sample.
+    const double d = kqsp_filter_kq_moog::getSharedOffset();
+    kqsp_simd::f64x2 offsets = stereo ? kqsp_simd::make2(-d, d) : kqsp_simd::fill2(d);
+    kqsp_compressor_ahead compressorAhead; // stereo: the gain of the released envelope, formed ahead
+    StereoSample compressed{lastOutputs[0].compressed, lastOutputs[1].compressed};
+    for (int i = 0; i < count; ++i)
     {
-        const BandEngines& engines = *currentEngine[band].load(std::memory_order_relaxed);
-        return engines.channel[0]->processPair(*engines.channel[1], pair);
-    };
-    // Mono: a band's left engine on the sample, in place.
-    const auto run = [&](int band, float& x)
-    { currentEngine[band].load(std::memory_order_relaxed)->channel[0]->processBlock(&x, 1); };
+        const SplitSample split = splitSample<stereo>(inLeft[i], stereo ? inRight[i] : 0.0f);
+        // The compressor's exponent before the engines and its power after them: both wait only on the
+        // envelope, so they run beside the engines' chain rather than after it.
+        if constexpr (stereo) compressorAhead.prepareExponent(compressor);
+        kqsp_simd::f64x2 mixed;
+        if constexpr (stereo)
+            mixed = bandsOfPair<series>(split);
+        else
+            mixed = bandsOfMonoSample<series>(split);
+        if constexpr (stereo) compressorAhead.prepareGain();
+        const kqsp_simd::f32x4 filtered = ladderSample<stereo>(mixed, offsets);
+        compressed = compressSample<stereo>(filtered, compressorAhead);
+        outLeft[i] = limitToFullScale(compressed.left * outputGain);
+        if constexpr (stereo) outRight[i] = limitToFullScale(compressed.right * outputGain);
+    }
+    lastOutputs[0].compressed = compressed.left;
+    if constexpr (stereo) lastOutputs[1].compressed = compressed.right;
+    if constexpr (!stereo) kqsp_filter_kq_moog::setSharedOffset(kqsp_simd::first(offsets));
+}
 
-    // The mono form runs the right lanes along on the left input and takes their state back at each
-    // step, from the registers that held it for the step: a copy kept for the end of the call lived
-    // across the engine calls on the stack, and took it back with three operations per value.
-    const auto stepSplit = [](kqsp_biquad_lanes & lanes, kqsp_simd::f32x4 x) __attribute__((always_inline))
+// Input level and limit, then both crossovers: the two channels' high and low path sections in the four
+// lanes of one step per stage. Mono runs the right lanes along on the left input and takes their state
+// back at each step, from the values that held it for the step (a copy kept for the end of the run
+// would live across the engine calls).
+template <bool stereo> zunSignalPath::SplitSample zunSignalPath::splitSample(float left, float right) noexcept
+{
+    const auto step = [](kqsp_biquad_lanes & lanes, kqsp_simd::f32x4 x) __attribute__((always_inline))
     {
         if constexpr (stereo) return lanes.process(x);
         const kqsp_biquad_lanes before = lanes;
@@ -644,154 +652,146 @@ void zunSignalPath::processSamples(const float* inLeft, const float* inRight, fl
         lanes.keepHalf<true>(before);
         return y;
     };
-    takeNewLadderSettings();
-    const double d = kqsp_filter_kq_moog::getSharedOffset();
-    kqsp_simd::f64x2 offsets = stereo ? kqsp_simd::make2(-d, d) : kqsp_simd::fill2(d);
+    const float xLeft = limitInput(left) * inputGain;
+    const float xRight = stereo ? limitInput(right) * inputGain : xLeft;
+    const kqsp_simd::f32x4 low =
+        step(lowSecondLanes, step(lowFirstLanes, kqsp_simd::make4(xLeft, xLeft, xRight, xRight)));
+    const kqsp_simd::f32x4 upper =
+        step(highSecondLanes, step(highFirstLanes, kqsp_simd::shuffle<0, 0, 2, 2>(low, low)));
+    return {low, upper};
+}
 
-    alignas(16) float lowOut[4] = {};  // upper L, low L, upper R, low R
-    alignas(16) float highOut[4] = {}; // high L, mid L, high R, mid R
-    alignas(16) float compressed[2] = {lastOutputs[0].compressed, lastOutputs[1].compressed};
-    alignas(16) float filtered[4];
-    for (int i = 0; i < count; ++i)
+// The band stage of one stereo sample: each band's two channels as a pair in lanes 0 and 1, straight
+// from the split's lanes, through the band's engines in one call ("Warp" then takes both sines in one
+// step). Every step on a pair does in each lane what the channel's scalar step does, in the same order.
+// "Multi": peaks before the band gains, the engines' outputs summed mid, low, high. "Series": the gained
+// bands summed mid, low, high, then the high, mid and low engines one after the other, each band's peak
+// from its engine's input. The ladders' inputs in lanes 0 and 1.
+template <bool series> kqsp_simd::f64x2 zunSignalPath::bandsOfPair(const SplitSample& split) noexcept
+{
+    const kqsp_simd::f32x4 lowBand = kqsp_simd::shuffle<1, 3, 1, 3>(split.low, split.low);
+    const kqsp_simd::f32x4 midBand = kqsp_simd::shuffle<1, 3, 1, 3>(split.upper, split.upper);
+    const kqsp_simd::f32x4 highBand = kqsp_simd::shuffle<0, 2, 0, 2>(split.upper, split.upper);
+    if constexpr (series)
     {
-        const float xLeft = limitInput(inLeft[i]) * inputGain;
-        const float xRight = stereo ? limitInput(inRight[i]) * inputGain : xLeft;
-        const kqsp_simd::f32x4 split = stepSplit(
-            lowSecondLanes, stepSplit(lowFirstLanes, kqsp_simd::make4(xLeft, xLeft, xRight, xRight)));
-        const kqsp_simd::f32x4 upperSplit = stepSplit(
-            highSecondLanes, stepSplit(highFirstLanes, kqsp_simd::shuffle<0, 0, 2, 2>(split, split)));
-        // Each band's engines of both channels in one call: the "Warp" pair shares one sine step.
-        kqsp_simd::f64x2
-            x; // the ladders' inputs: the engines' outputs of both channels (or the left one twice)
-        kqsp_compressor_ahead compressorAhead; // stereo
-        if constexpr (stereo)
-        {
-            // The bands as pairs straight from the split lanes (lanes 2 and 3 repeat them); every step on
-            // them does in each lane what the channel's scalar step does, in the same order. The pairs
-            // stay in registers through the engines; the peaks read their lanes on the side.
-            const auto lowPathLanes = [](kqsp_simd::f32x4 v) { return kqsp_simd::shuffle<1, 3, 1, 3>(v, v); };
-            const auto highPathLanes = [](kqsp_simd::f32x4 v)
-            { return kqsp_simd::shuffle<0, 2, 0, 2>(v, v); };
-            const auto raise = [](float& peak, kqsp_simd::f32x4 pair)
-            {
-                peak = std::max(peak, std::fabs(kqsp_simd::first(pair)));
-                peak =
-                    std::max(peak, std::fabs(kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(pair, pair))));
-            };
-            // "Series": the three engines' inputs (lanes 0 and 1) raise their peaks in one step at the
-            // end of the chain, three lanes at a time, as std::max(peak, |x|) left then right.
-            const auto raisePeaks = [this](kqsp_simd::f32x4 low, kqsp_simd::f32x4 mid, kqsp_simd::f32x4 high)
-                __attribute__((always_inline))
-            {
-                const kqsp_simd::f32x4 lowMid = kqsp_simd::lowToHigh(low, mid); // low L, low R, mid L, mid R
-                const kqsp_simd::f32x4 sign = kqsp_simd::fill4(-0.0f);
-                const kqsp_simd::f32x4 left =
-                    kqsp_simd::andNot(sign, kqsp_simd::shuffle<0, 2, 0, 0>(lowMid, high));
-                const kqsp_simd::f32x4 right =
-                    kqsp_simd::andNot(sign, kqsp_simd::shuffle<1, 3, 1, 1>(lowMid, high));
-                // As std::max(peak, |x|) left then right: a not-a-number leaves the peak.
-                const kqsp_simd::f32x4 peaks = kqsp_simd::maximum(
-                    right, kqsp_simd::maximum(left, kqsp_simd::make4(lowPeak, midPeak, highPeak, 0.0f)));
-                lowPeak = kqsp_simd::first(peaks);
-                midPeak = kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(peaks, peaks));
-                highPeak = kqsp_simd::first(kqsp_simd::highToLow(peaks, peaks));
-            };
-            const kqsp_simd::f32x4 lowBand = lowPathLanes(split);
-            const kqsp_simd::f32x4 midBand = lowPathLanes(upperSplit);
-            const kqsp_simd::f32x4 highBand = highPathLanes(upperSplit);
-            // The compressor's gain of the released envelope is formed ahead, beside the engines' chain
-            // (kqsp_compressor_ahead): its exponent before the engines, its power after
-            // them, so that neither waits in the processor's queues in front of the engines' work.
-            compressorAhead.prepareExponent(compressor);
-            if constexpr (series)
-            {
-                // Recombined mid, low, high, then the three engines one after the other on the pair.
-                const kqsp_simd::f32x4 highInput =
-                    kqsp_simd::add(kqsp_simd::add(kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)),
-                                                  kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain))),
-                                   kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
-                const kqsp_simd::f32x4 midInput = runPair(kBandHigh, highInput);
-                const kqsp_simd::f32x4 lowInput = runPair(kBandMid, midInput);
-                raisePeaks(lowInput, midInput, highInput);
-                x = kqsp_simd::lowToDouble(runPair(kBandLow, lowInput));
-                compressorAhead.prepareGain();
-            }
-            else
-            {
-                // Peaks before the band gains; the engines' outputs summed mid, low, high.
-                raise(lowPeak, lowBand);
-                raise(midPeak, midBand);
-                raise(highPeak, highBand);
-                const kqsp_simd::f32x4 mid =
-                    runPair(kBandMid, kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)));
-                const kqsp_simd::f32x4 low =
-                    runPair(kBandLow, kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain)));
-                const kqsp_simd::f32x4 high =
-                    runPair(kBandHigh, kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
-                compressorAhead.prepareGain();
-                x = kqsp_simd::lowToDouble(kqsp_simd::add(kqsp_simd::add(mid, low), high));
-            }
-        }
-        else
-        {
-            kqsp_simd::store4(lowOut, split);
-            kqsp_simd::store4(highOut, upperSplit);
-            float low = lowOut[1], mid = highOut[1], high = highOut[0], y;
-            if constexpr (series)
-            {
-                // The three engines one after the other on the same sample, in place: a copy between the
-                // calls would add a store and a load to the sample's chain for every band.
-                y = mid * midGain + low * lowGain + high * highGain;
-                highPeak = std::max(highPeak, std::fabs(y));
-                run(kBandHigh, y);
-                midPeak = std::max(midPeak, std::fabs(y));
-                run(kBandMid, y);
-                lowPeak = std::max(lowPeak, std::fabs(y));
-                run(kBandLow, y);
-            }
-            else
-            {
-                lowPeak = std::max(lowPeak, std::fabs(low));
-                midPeak = std::max(midPeak, std::fabs(mid));
-                highPeak = std::max(highPeak, std::fabs(high));
-                mid = mid * midGain;
-                low = low * lowGain;
-                high = high * highGain;
-                run(kBandMid, mid);
-                run(kBandLow, low);
-                run(kBandHigh, high);
-                y = mid + low + high;
-            }
-            x = kqsp_simd::lowToDouble(kqsp_simd::fill4(y));
-        }
-        if constexpr (stereo)
-            kqsp_simd::store4(filtered, kqsp_simd::toFloat(ladderLanes.process(x, offsets)));
-        else
-        {
-            const kqsp_ladder_pair before = ladderLanes;
-            kqsp_simd::store4(filtered, kqsp_simd::toFloat(ladderLanes.process(x, offsets)));
-            ladderLanes.keepRight(before);
-        }
-        if constexpr (stereo)
-        {
-            const float gain =
-                compressorAhead.gain(compressor, compressor.stereoMagnitude(filtered[0], filtered[1]));
-            compressed[0] = compressor.stereo(filtered[0], gain);
-            compressed[1] = compressor.stereo(filtered[1], gain);
-            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
-            outRight[i] = limitToFullScale(compressed[1] * outputGain);
-        }
-        else
-        {
-            offsets = kqsp_simd::bitXor(
-                offsets, kqsp_simd::fill2(-0.0)); // one filter call per sample: it flips each time
-            compressed[0] = compressor.processFast(filtered[0]);
-            outLeft[i] = limitToFullScale(compressed[0] * outputGain);
-        }
+        const kqsp_simd::f32x4 highInput =
+            kqsp_simd::add(kqsp_simd::add(kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)),
+                                          kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain))),
+                           kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
+        const kqsp_simd::f32x4 midInput = runPairEngines(kBandHigh, highInput);
+        const kqsp_simd::f32x4 lowInput = runPairEngines(kBandMid, midInput);
+        raiseSeriesPairPeaks(lowInput, midInput, highInput);
+        return kqsp_simd::lowToDouble(runPairEngines(kBandLow, lowInput));
     }
-    for (int channel = 0; channel < channels; ++channel)
-        lastOutputs[channel].compressed = compressed[channel];
-    if constexpr (!stereo) kqsp_filter_kq_moog::setSharedOffset(kqsp_simd::first(offsets));
+    else
+    {
+        raisePairPeak(lowPeak, lowBand);
+        raisePairPeak(midPeak, midBand);
+        raisePairPeak(highPeak, highBand);
+        const kqsp_simd::f32x4 mid =
+            runPairEngines(kBandMid, kqsp_simd::mul(midBand, kqsp_simd::fill4(midGain)));
+        const kqsp_simd::f32x4 low =
+            runPairEngines(kBandLow, kqsp_simd::mul(lowBand, kqsp_simd::fill4(lowGain)));
+        const kqsp_simd::f32x4 high =
+            runPairEngines(kBandHigh, kqsp_simd::mul(highBand, kqsp_simd::fill4(highGain)));
+        return kqsp_simd::lowToDouble(kqsp_simd::add(kqsp_simd::add(mid, low), high));
+    }
+}
+
+// The band stage of one mono sample, in the order of bandsOfPair: the left channel's engines on the
+// sample, in place. The ladders' input in both lanes.
+template <bool series> kqsp_simd::f64x2 zunSignalPath::bandsOfMonoSample(const SplitSample& split) noexcept
+{
+    alignas(16) float lowOut[4];  // upper L, low L, upper R, low R
+    alignas(16) float highOut[4]; // high L, mid L, high R, mid R
+    kqsp_simd::store4(lowOut, split.low);
+    kqsp_simd::store4(highOut, split.upper);
+    float low = lowOut[1], mid = highOut[1], high = highOut[0], y;
+    if constexpr (series)
+    {
+        // The three engines one after the other on the same sample, in place: a copy between the calls
+        // would add a store and a load to the sample's chain for every band.
+        y = mid * midGain + low * lowGain + high * highGain;
+        highPeak = std::max(highPeak, std::fabs(y));
+        runMonoEngine(kBandHigh, y);
+        midPeak = std::max(midPeak, std::fabs(y));
+        runMonoEngine(kBandMid, y);
+        lowPeak = std::max(lowPeak, std::fabs(y));
+        runMonoEngine(kBandLow, y);
+    }
+    else
+    {
+        lowPeak = std::max(lowPeak, std::fabs(low));
+        midPeak = std::max(midPeak, std::fabs(mid));
+        highPeak = std::max(highPeak, std::fabs(high));
+        mid = mid * midGain;
+        low = low * lowGain;
+        high = high * highGain;
+        runMonoEngine(kBandMid, mid);
+        runMonoEngine(kBandLow, low);
+        runMonoEngine(kBandHigh, high);
+        y = mid + low + high;
+    }
+    return kqsp_simd::lowToDouble(kqsp_simd::fill4(y));
+}
+
+kqsp_simd::f32x4 zunSignalPath::runPairEngines(int band, kqsp_simd::f32x4 pair) noexcept
+{
+    const BandEngines& engines = *currentEngine[band].load(std::memory_order_relaxed);
+    return engines.channel[0]->processPair(*engines.channel[1], pair);
+}
+
+void zunSignalPath::runMonoEngine(int band, float& sample) noexcept
+{
+    currentEngine[band].load(std::memory_order_relaxed)->channel[0]->processBlock(&sample, 1);
+}
+
+void zunSignalPath::raisePairPeak(float& peak, kqsp_simd::f32x4 pair) noexcept
+{
+    peak = std::max(peak, std::fabs(kqsp_simd::first(pair)));
+    peak = std::max(peak, std::fabs(kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(pair, pair))));
+}
+
+// The three engines' inputs (lanes 0 and 1) raise their peaks in one step at the end of the chain, three
+// lanes at a time, as std::max(peak, |x|) left then right: a not-a-number leaves the peak.
+void zunSignalPath::raiseSeriesPairPeaks(kqsp_simd::f32x4 low, kqsp_simd::f32x4 mid,
+                                         kqsp_simd::f32x4 high) noexcept
+{
+    const kqsp_simd::f32x4 lowMid = kqsp_simd::lowToHigh(low, mid); // low L, low R, mid L, mid R
+    const kqsp_simd::f32x4 sign = kqsp_simd::fill4(-0.0f);
+    const kqsp_simd::f32x4 left = kqsp_simd::andNot(sign, kqsp_simd::shuffle<0, 2, 0, 0>(lowMid, high));
+    const kqsp_simd::f32x4 right = kqsp_simd::andNot(sign, kqsp_simd::shuffle<1, 3, 1, 1>(lowMid, high));
+    const kqsp_simd::f32x4 peaks = kqsp_simd::maximum(
+        right, kqsp_simd::maximum(left, kqsp_simd::make4(lowPeak, midPeak, highPeak, 0.0f)));
+    lowPeak = kqsp_simd::first(peaks);
+    midPeak = kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(peaks, peaks));
+    highPeak = kqsp_simd::first(kqsp_simd::highToLow(peaks, peaks));
+}
+
+// The ladders on the band sum: stereo's two in the lanes of one step; mono's left one, with the right
+// lane run along and its state taken back.
+template <bool stereo>
+kqsp_simd::f32x4 zunSignalPath::ladderSample(kqsp_simd::f64x2 x, kqsp_simd::f64x2& offsets) noexcept
+{
+    if constexpr (stereo) return kqsp_simd::toFloat(ladderLanes.process(x, offsets));
+    const kqsp_ladder_pair before = ladderLanes;
+    const kqsp_simd::f32x4 y = kqsp_simd::toFloat(ladderLanes.process(x, offsets));
+    ladderLanes.keepRight(before);
+    offsets = kqsp_simd::bitXor(offsets, kqsp_simd::fill2(-0.0)); // one filter call: the value flips
+    return y;
+}
+
+// The compressor on the ladders' outputs (lanes 0 and 1): stereo's detector on both channels with one
+// gain for the pair, mono's on the left one.
+template <bool stereo>
+zunSignalPath::StereoSample zunSignalPath::compressSample(kqsp_simd::f32x4 filtered,
+                                                          const kqsp_compressor_ahead& ahead) noexcept
+{
+    const float left = kqsp_simd::first(filtered);
+    if constexpr (!stereo) return {compressor.processFast(left), 0.0f};
+    const float right = kqsp_simd::first(kqsp_simd::shuffle<1, 1, 1, 1>(filtered, filtered));
+    const float gain = ahead.gain(compressor, compressor.stereoMagnitude(left, right));
+    return {compressor.stereo(left, gain), compressor.stereo(right, gain)};
 }
 
 // Input level and both splits of both channels: the two channels' first-stage sections (high and low
@@ -801,7 +801,8 @@ template <bool stereo>
 void zunSignalPath::splitBands(const float* inLeft, const float* inRight, int count, float gain,
                                float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept
 {
-    // Copies in locals, so the compiler may keep them in registers over the loop.
+    // Working copies for the loop, handed back at its end: the members need not be kept up to date at
+    // every step.
     kqsp_biquad_lanes lowFirst = lowFirstLanes, lowSecond = lowSecondLanes;
     kqsp_biquad_lanes highFirst = highFirstLanes, highSecond = highSecondLanes;
     alignas(16) float lowOut[kControlInterval][4];  // upper L, low L, upper R, low R
@@ -861,17 +862,18 @@ void zunSignalPath::splitMono(const float* in, int count, float gain,
     splits.handBack(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
 }
 
-// The mono form of a run whose bands all run "Thru": the whole path in one loop, as a pipeline. The
-// ladder's feedback is one long chain of dependent double operations per sample, and the processor only
-// overlaps work with it that does not wait on it: so the ladder runs two samples behind the band sums and
-// the compressor two behind the ladder, and each pass of the loop filters, compresses and splits samples
-// that none of its other steps wait for.
+// The mono form of a run whose bands all run "Thru": the blocks' steps in one loop, as a pipeline. With no
+// engine between them, the split and the ladder can share a loop, and they must for mono to cost well
+// under two thirds of stereo: the split's recursion and the ladder's feedback are each one long chain of
+// dependent steps per sample, which in one loop overlap and stage by stage add up. So the ladder runs two
+// samples behind the band sums and the compressor two behind the ladder, and each pass of the loop
+// filters, compresses and splits samples that none of its other steps wait for.
 template <bool series>
 void zunSignalPath::processMonoWithoutEngines(const float* in, float* out, int count) noexcept
 {
     const RunGains gains{inputGain, lowGain, midGain, highGain, outputGain};
     zunMonoSplits splits(lowFirstLanes, lowSecondLanes, highFirstLanes, highSecondLanes);
-    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    kqsp_ladder_pair ladders = ladderLanes;         // a working copy for the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
     // One filter call per sample: the shared value flips every sample. The right lane runs along.
     kqsp_simd::f64x2 offsets = kqsp_simd::fill2(kqsp_filter_kq_moog::getSharedOffset());
@@ -978,11 +980,11 @@ template <bool stereo>
 void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlInterval], float* outLeft,
                                       float* outRight, int count, float gain) noexcept
 {
-    kqsp_ladder_pair ladders = ladderLanes;         // a local copy, kept in registers over the loop
+    kqsp_ladder_pair ladders = ladderLanes;         // a working copy for the loop
     ladders.loadCoefficients(ladder[0], ladder[1]); // the resonance may have changed since the last run
     if constexpr (!stereo)
     {
-        // The compressor's envelope and settings in registers over the loop (kqsp_compressor_mono_run).
+        // The compressor's envelope and settings as working copies for the loop (kqsp_compressor_mono_run).
         kqsp_compressor_mono_run::Samples samples;
         kqsp_compressor_mono_run run(compressor, samples);
         // One call per sample: the value flips every sample. The right lane runs along and is taken back.
@@ -1003,7 +1005,7 @@ void zunSignalPath::filterAndCompress(const float (&in)[kNumChannels][kControlIn
         const kqsp_simd::f32x4 outputLevel = kqsp_simd::fill4(gain);
         run.finish(
             count, [&](int first, kqsp_simd::f32x4 compressed) __attribute__((always_inline)) {
-                const kqsp_simd::f32x4 y = limitFourToFullScale(kqsp_simd::mul(compressed, outputLevel));
+                const kqsp_simd::f32x4 y = limitToFullScale(kqsp_simd::mul(compressed, outputLevel));
                 if (first + 4 <= count)
                     kqsp_simd::storeUnaligned4(outLeft + first, y);
                 else

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+class kqsp_compressor_ahead;
 class zunParameterManager;
 
 /// Bands in the order the engine pool and the meters use them.
@@ -169,6 +170,36 @@ private:
     template <bool series, bool stereo>
     [[gnu::always_inline]] inline void processSamples(const float* inLeft, const float* inRight,
                                                       float* outLeft, float* outRight, int count) noexcept;
+    /// The short form's steps for one sample of each channel in use, in the frame's order; all inlined
+    /// into processSamples.
+    struct SplitSample
+    {
+        kqsp_simd::f32x4 low;   // the low split: upper L, low L, upper R, low R
+        kqsp_simd::f32x4 upper; // the high split of the upper band: high L, mid L, high R, mid R
+    };
+    struct StereoSample
+    {
+        float left, right;
+    };
+    template <bool stereo>
+    [[gnu::always_inline]] inline SplitSample splitSample(float left, float right) noexcept;
+    template <bool series>
+    [[gnu::always_inline]] inline kqsp_simd::f64x2 bandsOfPair(const SplitSample& split) noexcept;
+    template <bool series>
+    [[gnu::always_inline]] inline kqsp_simd::f64x2 bandsOfMonoSample(const SplitSample& split) noexcept;
+    template <bool stereo>
+    [[gnu::always_inline]] inline kqsp_simd::f32x4 ladderSample(kqsp_simd::f64x2 x,
+                                                                kqsp_simd::f64x2& offsets) noexcept;
+    template <bool stereo>
+    [[gnu::always_inline]] inline StereoSample compressSample(kqsp_simd::f32x4 filtered,
+                                                              const kqsp_compressor_ahead& ahead) noexcept;
+    /// A band's engines on one sample of both channels, in one call; mono: the left engine, in place.
+    [[gnu::always_inline]] inline kqsp_simd::f32x4 runPairEngines(int band, kqsp_simd::f32x4 pair) noexcept;
+    [[gnu::always_inline]] inline void runMonoEngine(int band, float& sample) noexcept;
+    /// A band's peak raised by the pair's two lanes, left then right.
+    [[gnu::always_inline]] static inline void raisePairPeak(float& peak, kqsp_simd::f32x4 pair) noexcept;
+    [[gnu::always_inline]] inline void raiseSeriesPairPeaks(kqsp_simd::f32x4 low, kqsp_simd::f32x4 mid,
+                                                            kqsp_simd::f32x4 high) noexcept;
     template <bool stereo>
     void splitBands(const float* inLeft, const float* inRight, int count, float gain,
                     float (&bands)[kNumBands][kNumChannels][kControlInterval]) noexcept;

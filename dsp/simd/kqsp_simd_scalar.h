@@ -66,6 +66,11 @@ inline double maximum(double a, double b) noexcept
     return a > b ? a : b;
 }
 /// a < b ? a : b, as the vector form: b where either is a not-a-number.
+inline float minimum(float a, float b) noexcept
+{
+    return a < b ? a : b;
+}
+/// a < b ? a : b, as the vector form: b where either is a not-a-number.
 inline double minimum(double a, double b) noexcept
 {
     return a < b ? a : b;
@@ -129,7 +134,7 @@ inline float zeroWhere(float mask, float x) noexcept
     return allSet(mask) ? 0.0f : x;
 }
 
-/// x as a value of type V: x itself for a float, x in every lane for kqsp_simd::f32x4.
+/// x as a value of type V: x itself, or x in every lane.
 template <typename V> inline V fillAs(float x) noexcept
 {
     if constexpr (std::is_same_v<V, float>)
