@@ -90,38 +90,27 @@ public:
     [[gnu::always_inline]] void exponentsOfFour(float* envelopesInExponentsOut) const noexcept
     {
         const kqsp_simd::f32x4 env = kqsp_simd::loadUnaligned4(envelopesInExponentsOut);
-        // Four below the threshold (the usual case at small amounts) need no level: their reductions are
-        // 0. A not-a-number envelope is not quiet, as in gainOf.
-        if (kqsp_simd::signMask(kqsp_simd::less(env, kqsp_simd::fill4(quietEnvelope))) == 0xf)
-        {
+        if (allQuiet(env))
             kqsp_simd::storeUnaligned4(envelopesInExponentsOut, kqsp_simd::zero4());
-            return;
-        }
-        // A quiet envelope among them has a level below the threshold: reduction 0, as gainOf skips.
-        // max(floor, env) keeps a not-a-number env, as std::max(env, floor) does.
-        const kqsp_simd::f32x4 level =
-            kqsp_levelDbFour(kqsp_simd::maximum(kqsp_simd::fill4(envelopeFloor), env));
-        const kqsp_simd::f32x4 threshold = kqsp_simd::fill4(thresholdUsed);
-        const kqsp_simd::f32x4 reduction =
-            kqsp_simd::andNot(kqsp_simd::greater(threshold, level),
-                              kqsp_simd::mul(kqsp_simd::fill4(slope), kqsp_simd::sub(level, threshold)));
-        kqsp_simd::storeUnaligned4(envelopesInExponentsOut,
-                                   kqsp_simd::div(reduction, kqsp_simd::fill4(20.0f)));
+        else
+            kqsp_simd::storeUnaligned4(envelopesInExponentsOut, exponentOfLevel(env, FastLevel{}));
     }
     [[gnu::always_inline]] static void powersOfFour(float* exponentsInGainsOut) noexcept
     {
         const kqsp_simd::f32x4 q = kqsp_simd::loadUnaligned4(exponentsInGainsOut);
-        // 10^0 is exactly 1: four unreduced samples need no power.
-        if (kqsp_simd::signMask(kqsp_simd::equal(q, kqsp_simd::zero4())) == 0xf)
-        {
+        if (allUnreduced(q))
             kqsp_simd::storeUnaligned4(exponentsInGainsOut, kqsp_simd::fill4(1.0f));
-            return;
-        }
-        kqsp_simd::storeUnaligned4(exponentsInGainsOut, kqsp_powerOfTenFour(q));
+        else
+            kqsp_simd::storeUnaligned4(exponentsInGainsOut, kqsp_powerOfTenFour(q));
     }
 
     /// The output of a mono sample x of level-scaled input c = inputGain * x, given its gain.
-    float mono(float x, float gain) const noexcept { return gain * (outputGain * (inputGain * x)); }
+    float mono(float x, float gain) const noexcept { return monoOutput(x, gain, inputGain, outputGain); }
+    /// mono for V = float or kqsp_simd::f32x4 (four samples, each with its own gain), the gains given.
+    template <typename V> static V monoOutput(V x, V gain, V inGain, V outGain) noexcept
+    {
+        return kqsp_simd::mul(gain, kqsp_simd::mul(outGain, kqsp_simd::mul(inGain, x)));
+    }
     /// The magnitude the detector takes for a mono sample.
     float monoMagnitude(float x) const noexcept { return std::fabs(inputGain * x); }
     /// The magnitude the detector takes for a stereo pair: the larger channel.
@@ -137,12 +126,8 @@ public:
     /// gainFast in two steps, for a frame that places them apart: the exponent of ten of envelope env
     /// (0 below the threshold), then the gain of an exponent (exactly 1 for 0, as 10^0 is). The same
     /// float as gainFast.
-    float exponentFast(float env) const noexcept
-    {
-        if (env < quietEnvelope) return 0.0f;
-        return reductionExponent(kqsp_levelDb(std::max(env, envelopeFloor)));
-    }
-    static float gainOfExponentFast(float q) noexcept { return q == 0.0f ? 1.0f : kqsp_powerOfTen(q); }
+    float exponentFast(float env) const noexcept { return exponentOf(env, FastLevel{}); }
+    static float gainOfExponentFast(float q) noexcept { return gainOfExponent(q, FastPower{}); }
 
     float getEnvelope() const noexcept { return envelope; }
     float getAttackSeconds() const noexcept { return attackTime; }
@@ -181,21 +166,84 @@ private:
 
     template <bool fast> [[gnu::always_inline]] float gainOf(float env) const noexcept
     {
-        // Below the threshold the reduction is 0 and its gain exactly 1; quietEnvelope lies safely under
-        // the envelope whose level reaches the threshold, so skipping the logarithm there changes no bit.
-        if (env < quietEnvelope) return 1.0f;
-        const float floored = std::max(env, envelopeFloor);
-        const float level = fast ? kqsp_levelDb(floored)
-                                 : static_cast<float>(20.0 * std::log10(static_cast<double>(floored)));
-        const float q = reductionExponent(level);
-        return fast ? kqsp_powerOfTen(q) : static_cast<float>(std::pow(10.0, static_cast<double>(q)));
+        if constexpr (fast)
+            return gainOfExponent(exponentOf(env, FastLevel{}), FastPower{});
+        else
+            return gainOfExponent(exponentOf(env, LibraryLevel{}), LibraryPower{});
     }
 
-    /// The gain's exponent of ten, reduction / 20, of a level in dB.
-    float reductionExponent(float level) const noexcept
+    // The level in dB and the power of ten: the fast forms (the library's floats, for one sample or four
+    // lanes) and the library's own, which the fast forms are held to.
+    struct FastLevel
     {
-        const float reduction = thresholdUsed > level ? 0.0f : slope * (level - thresholdUsed);
-        return reduction / 20.0f;
+        [[gnu::always_inline]] float operator()(float e) const noexcept { return kqsp_levelDb(e); }
+        [[gnu::always_inline]] kqsp_simd::f32x4 operator()(kqsp_simd::f32x4 e) const noexcept
+        {
+            return kqsp_levelDbFour(e);
+        }
+    };
+    struct FastPower
+    {
+        [[gnu::always_inline]] float operator()(float q) const noexcept { return kqsp_powerOfTen(q); }
+        [[gnu::always_inline]] kqsp_simd::f32x4 operator()(kqsp_simd::f32x4 q) const noexcept
+        {
+            return kqsp_powerOfTenFour(q);
+        }
+    };
+    struct LibraryLevel
+    {
+        float operator()(float e) const noexcept
+        {
+            return static_cast<float>(20.0 * std::log10(static_cast<double>(e)));
+        }
+    };
+    struct LibraryPower
+    {
+        float operator()(float q) const noexcept
+        {
+            return static_cast<float>(std::pow(10.0, static_cast<double>(q)));
+        }
+    };
+
+    // The gain computer, written once for V = float (one envelope) and kqsp_simd::f32x4 (four), with the
+    // level and power given. The skips test all lanes at once, and the four-lane forms store in each
+    // branch of them.
+
+    /// True when every envelope lies below quietEnvelope, which lies safely under the envelope whose level
+    /// reaches the threshold: skipping the level there changes no bit. A not-a-number is not quiet.
+    template <typename V> [[gnu::always_inline]] bool allQuiet(V env) const noexcept
+    {
+        return kqsp_simd::allSet(kqsp_simd::less(env, kqsp_simd::fillAs<V>(quietEnvelope)));
+    }
+    /// The gain's exponent of ten, reduction / 20, of envelopes env: their level, of the envelope floored
+    /// at -100 dB (a not-a-number passes, as the maximum's second operand), reduced by the slope above the
+    /// threshold and 0 below it. A quiet lane among others has a level below the threshold.
+    template <typename V, typename Level>
+    [[gnu::always_inline]] V exponentOfLevel(V env, Level levelDb) const noexcept
+    {
+        using namespace kqsp_simd;
+        const V level = levelDb(maximum(fillAs<V>(envelopeFloor), env));
+        const V threshold = fillAs<V>(thresholdUsed);
+        const V reduction =
+            zeroWhere(greater(threshold, level), mul(fillAs<V>(slope), sub(level, threshold)));
+        return div(reduction, fillAs<V>(20.0f));
+    }
+    template <typename V, typename Level>
+    [[gnu::always_inline]] V exponentOf(V env, Level levelDb) const noexcept
+    {
+        if (allQuiet(env)) return kqsp_simd::fillAs<V>(0.0f);
+        return exponentOfLevel(env, levelDb);
+    }
+    /// True when every exponent is 0: 10^0 is exactly 1, so unreduced samples need no power.
+    template <typename V> [[gnu::always_inline]] static bool allUnreduced(V q) noexcept
+    {
+        return kqsp_simd::allSet(kqsp_simd::equal(q, kqsp_simd::fillAs<V>(0.0f)));
+    }
+    template <typename V, typename Power>
+    [[gnu::always_inline]] static V gainOfExponent(V q, Power powerOfTen) noexcept
+    {
+        if (allUnreduced(q)) return kqsp_simd::fillAs<V>(1.0f);
+        return powerOfTen(q);
     }
 
     void updateQuietEnvelope() noexcept;

@@ -78,10 +78,9 @@ public:
             kqsp_compressor::powersOfFour(samples.values + g);
         for (int g = 0; g < count; g += kGroup)
         {
-            // gain * (outputGain * (inputGain * x)), lane by lane as compressor.mono forms it.
-            const kqsp_simd::f32x4 x = kqsp_simd::load4(samples.inputs + g);
-            groupOut(g, kqsp_simd::mul(kqsp_simd::load4(samples.values + g),
-                                       kqsp_simd::mul(outputGains, kqsp_simd::mul(inputGains, x))));
+            groupOut(g, kqsp_compressor::monoOutput(kqsp_simd::load4(samples.inputs + g),
+                                                    kqsp_simd::load4(samples.values + g), inputGains,
+                                                    outputGains));
         }
         compressor.setEnvelope(last);
     }

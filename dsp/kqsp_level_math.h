@@ -5,9 +5,14 @@
 // where that leaves the rounding to float in doubt (about two values in a million), or the argument is
 // outside their range, the library decides. Pure; any thread.
 
+#include "dsp/kqsp_constant_lanes.h"
+
+#include "dsp/simd/kqsp_simd.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace kqsp_level_detail
 {
@@ -106,6 +111,156 @@ constexpr double kE1 = 0.010830424696249145, kE2 = 5.86490495505617e-05, kE3 = 2
 // 2^(n >> 6) exact: under 1 ulp (0.82 seen). The library's pow is within 1 ulp: the two differ by under
 // 2 ulps.
 
+/// The constants of the level and the power, each in every lane: the scalar forms read lane 0 of the
+/// doubles, the four-lane forms (kqsp_level_runs.h) the pairs, and the words and floats for their integer
+/// steps and range tests.
+struct LevelConstants
+{
+    kqsp_constant_lanes::Pair one, ln2Hi, ln2Lo, l2, l3, l4, l5, l6, l7, dbPerNeper;
+    kqsp_constant_lanes::Pair log2Of10TimesRows, log2Of10TimesRowsHi, log2Of10TimesRowsLo, roundMagic, e1, e2,
+        e3, e4, e5;
+    kqsp_constant_lanes::Words rowOrigin, exponentMask, rowBytesMask, powerRowBytesMask, exponentBias;
+    kqsp_constant_lanes::Words lowBits, doubtOffset, belowDoubt, aboveDoubt, signFlip, smallestNormal,
+        normalLimit;
+    kqsp_simd::f32x4 magnitudeMask, largestPower;
+};
+
+using kqsp_constant_lanes::both;
+constexpr kqsp_constant_lanes::Words all(uint32_t x)
+{
+    const int32_t word = std::bit_cast<int32_t>(x);
+    return {{word, word, word, word}};
+}
+// The doubt test's window, moved so that the signed comparisons see it whole.
+constexpr int32_t kDoubtOffset = static_cast<int32_t>(kDoubtUlps) - static_cast<int32_t>(kHalfway);
+
+/// The values, in sight of the compiler: the scalar forms read them as constants of their own.
+inline constexpr LevelConstants kLevelConstantValues = {
+    both(1.0),
+    both(kLn2Hi),
+    both(kLn2Lo),
+    both(kL2),
+    both(kL3),
+    both(kL4),
+    both(kL5),
+    both(kL6),
+    both(kL7),
+    both(kDbPerNeper),
+    both(kLog2Of10TimesRows),
+    both(kLog2Of10TimesRowsHi),
+    both(kLog2Of10TimesRowsLo),
+    both(kRoundMagic),
+    both(kE1),
+    both(kE2),
+    both(kE3),
+    both(kE4),
+    both(kE5),
+    all(kRowOriginBits),
+    all(kExponentMask),
+    all((kLevelRowCount - 1) << kLevelRowBytesShift),
+    all((kPowerRowCount - 1) << kPowerRowBytesShift),
+    all(kDoubleExponentBias),
+    all(static_cast<uint32_t>(kLowBits)),
+    all(std::bit_cast<uint32_t>(kDoubtOffset)),
+    all(std::bit_cast<uint32_t>(int32_t{-1})),
+    all(2 * kDoubtUlps + 1),
+    all(0x80000000u),
+    all(kSmallestNormalBits),
+    all((kInfinityBits - kSmallestNormalBits) ^ 0x80000000u),
+    {std::bit_cast<float>(0x7fffffffu), std::bit_cast<float>(0x7fffffffu), std::bit_cast<float>(0x7fffffffu),
+     std::bit_cast<float>(0x7fffffffu)},
+    {static_cast<float>(kLargestPower), static_cast<float>(kLargestPower), static_cast<float>(kLargestPower),
+     static_cast<float>(kLargestPower)},
+};
+/// The same values out of the compiler's sight, in kqsp_level_math.cpp, for the four-lane forms (see
+/// kqsp_constant_lanes.h).
+extern const LevelConstants kLevelConstants;
+
+/// The table that D's form reads.
+template <typename D> [[gnu::always_inline]] inline const LevelConstants& constantsFor() noexcept
+{
+    if constexpr (std::is_same_v<D, double>)
+        return kLevelConstantValues;
+    else
+        return kLevelConstants;
+}
+
+/// A constant as a value of D: lane 0 for a double, both lanes for kqsp_simd::f64x2.
+template <typename D> [[gnu::always_inline]] inline D lanes(const kqsp_constant_lanes::Pair& pair) noexcept
+{
+    if constexpr (std::is_same_v<D, double>)
+        return pair.lane[0];
+    else
+        return kqsp_constant_lanes::load(pair);
+}
+
+/// 20 log10(e) for e = 2^k z from z's row: z and k as doubles, the row's 1/c and ln c = logHi + logLo,
+/// for D = double (one level) or kqsp_simd::f64x2 (two, each from its own row).
+template <typename D>
+[[gnu::always_inline]] inline D levelDbOfRow(D z, D dk, D inverse, D logHi, D logLo) noexcept
+{
+    using namespace kqsp_simd;
+    const LevelConstants& c = constantsFor<D>();
+    const D r = sub(mul(z, inverse), lanes<D>(c.one));
+    const D w = add(mul(dk, lanes<D>(c.ln2Hi)), logHi);
+    const D hi = add(w, r);
+    const D lo = add(sub(w, hi), r);
+    const D r2 = mul(r, r);
+    const D r4 = mul(r2, r2);
+    const auto term = [&r](const kqsp_constant_lanes::Pair& c0, const kqsp_constant_lanes::Pair& c1)
+    { return add(lanes<D>(c0), mul(r, lanes<D>(c1))); };
+    const D tail = add(mul(r2, term(c.l2, c.l3)), mul(r4, add(term(c.l4, c.l5), mul(r2, term(c.l6, c.l7)))));
+    const D small = add(lo, add(mul(dk, lanes<D>(c.ln2Lo)), logLo));
+    // Both parts scaled apart: the head's product does not wait for the polynomial.
+    return add(mul(hi, lanes<D>(c.dbPerNeper)), mul(add(tail, small), lanes<D>(c.dbPerNeper)));
+}
+
+/// 10^x, within 1 ulp, for |x| <= kLargestPower, for D = double (Rows = OneRow) or kqsp_simd::f64x2
+/// (Rows = kqsp_level_detail::TwoRows, in kqsp_level_runs.h). Rows gives the per-form parts: the 64ths
+/// n of the rounded exponent from the shifted sum, the row of n & 63 and the scale 2^(n >> 6).
+template <typename Rows, typename D> [[gnu::always_inline]] inline D powerOfTenOfRows(D x) noexcept
+{
+    using namespace kqsp_simd;
+    const LevelConstants& c = constantsFor<D>();
+    const D magic = lanes<D>(c.roundMagic);
+    const D shifted = add(mul(x, lanes<D>(c.log2Of10TimesRows)), magic);
+    const auto n = Rows::steps(shifted);
+    const D nd = sub(shifted, magic);
+    const D u =
+        add(sub(mul(x, lanes<D>(c.log2Of10TimesRowsHi)), nd), mul(x, lanes<D>(c.log2Of10TimesRowsLo)));
+    const D u2 = mul(u, u);
+    const D u4 = mul(u2, u2);
+    const auto term = [&u](const kqsp_constant_lanes::Pair& c0, const kqsp_constant_lanes::Pair& c1)
+    { return add(lanes<D>(c0), mul(u, lanes<D>(c1))); };
+    const D p = add(add(mul(u, lanes<D>(c.e1)), mul(u2, term(c.e2, c.e3))), mul(u4, term(c.e4, c.e5)));
+    D rowHi, rowLo;
+    Rows::row(n, rowHi, rowLo);
+    const D mantissa = add(rowHi, add(rowLo, mul(rowHi, p)));
+    // The scale formed beside the polynomial; the product is exact.
+    return mul(mantissa, Rows::scale(n));
+}
+
+/// powerOfTenOfRows' parts for one double.
+struct OneRow
+{
+    static uint64_t steps(double shifted) noexcept
+    {
+        return std::bit_cast<uint64_t>(shifted) - std::bit_cast<uint64_t>(kRoundMagic);
+    }
+    static void row(uint64_t n, double& hi, double& lo) noexcept
+    {
+        const kqsp_power_row& r = kPowerRows[n & (kPowerRowCount - 1)];
+        hi = r.hi;
+        lo = r.lo;
+    }
+    /// 2^(n >> 6), by an arithmetic shift: n may be negative.
+    static double scale(uint64_t n) noexcept
+    {
+        const int64_t exponent = (static_cast<int64_t>(n) >> kPowerRowBits) + kDoubleExponentBias;
+        return std::bit_cast<double>(static_cast<uint64_t>(exponent) << kDoubleMantissaBits);
+    }
+};
+
 /// 20 log10(e) in double, within 4 ulps, for a positive normal float e.
 [[gnu::always_inline]] inline double levelDbNear(float envelope) noexcept
 {
@@ -114,36 +269,13 @@ constexpr double kE1 = 0.010830424696249145, kE2 = 5.86490495505617e-05, kE3 = 2
     const int k = static_cast<int32_t>(fromOrigin) >> kMantissaBits;
     const kqsp_level_row& row = kLevelRows[(fromOrigin >> kRowShift) & (kLevelRowCount - 1)];
     const double z = std::bit_cast<float>(bits - (fromOrigin & kExponentMask));
-    const double r = z * row.inverse - 1.0;
-    const double dk = k;
-    const double w = dk * kLn2Hi + row.logHi;
-    const double hi = w + r;
-    const double lo = (w - hi) + r;
-    const double r2 = r * r;
-    const double r4 = r2 * r2;
-    const double tail = r2 * (kL2 + r * kL3) + r4 * ((kL4 + r * kL5) + r2 * (kL6 + r * kL7));
-    const double small = lo + (dk * kLn2Lo + row.logLo);
-    // Both parts scaled apart: the head's product does not wait for the polynomial.
-    return hi * kDbPerNeper + (tail + small) * kDbPerNeper;
+    return levelDbOfRow<double>(z, k, row.inverse, row.logHi, row.logLo);
 }
 
 /// 10^q in double, within 1 ulp, for |q| <= kLargestPower.
 [[gnu::always_inline]] inline double powerOfTenNear(float q) noexcept
 {
-    const double x = q;
-    const double shifted = x * kLog2Of10TimesRows + kRoundMagic;
-    const uint64_t n = std::bit_cast<uint64_t>(shifted) - std::bit_cast<uint64_t>(kRoundMagic);
-    const double nd = shifted - kRoundMagic;
-    const double u = (x * kLog2Of10TimesRowsHi - nd) + x * kLog2Of10TimesRowsLo; // 64 r
-    const double u2 = u * u;
-    const double u4 = u2 * u2;
-    const double p = (u * kE1 + u2 * (kE2 + u * kE3)) + u4 * (kE4 + u * kE5);
-    const kqsp_power_row& row = kPowerRows[n & (kPowerRowCount - 1)];
-    const double mantissa = row.hi + (row.lo + row.hi * p);
-    // 2^(n >> 6) (an arithmetic shift: n may be negative) formed beside the polynomial; the product is
-    // exact.
-    const int64_t exponent = (static_cast<int64_t>(n) >> kPowerRowBits) + kDoubleExponentBias;
-    return mantissa * std::bit_cast<double>(static_cast<uint64_t>(exponent) << kDoubleMantissaBits);
+    return powerOfTenOfRows<OneRow>(static_cast<double>(q));
 }
 } // namespace kqsp_level_detail
 

@@ -1,9 +1,9 @@
 #pragma once
 // The level and the power of kqsp_level_math.h for four samples at a time: the table rows one by one,
-// everything else in vector lanes (four floats, or two doubles twice). Each lane performs exactly the
-// double arithmetic of levelDbNear and powerOfTenNear in the same order, and a group in which any lane
-// needs the library (out of range, rounding in doubt) goes through the scalar forms: the floats are those
-// of kqsp_levelDb and kqsp_powerOfTen, which are the library's, at about two thirds of their
+// everything else in vector lanes (four floats, or two doubles twice). Each lane performs the double
+// arithmetic of levelDbNear and powerOfTenNear, the same formulas over two lanes, and a group in which any
+// lane needs the library (out of range, rounding in doubt) goes through the scalar forms: the floats are
+// those of kqsp_levelDb and kqsp_powerOfTen, which are the library's, at about two thirds of their
 // instructions. Pure; any thread.
 
 #include "dsp/kqsp_level_math.h"
@@ -19,25 +19,45 @@ namespace kqsp_level_detail
 constexpr int kGroup = 4;
 
 using kqsp_constant_lanes::load;
-using kqsp_constant_lanes::Pair;
-using kqsp_constant_lanes::Words;
-
-/// The run forms' constants, each in every lane.
-struct RunConstants
-{
-    Pair one, ln2Hi, ln2Lo, l2, l3, l4, l5, l6, l7, dbPerNeper;
-    Pair log2Of10TimesRows, log2Of10TimesRowsHi, log2Of10TimesRowsLo, roundMagic, e1, e2, e3, e4, e5;
-    Words rowOrigin, exponentMask, rowBytesMask, powerRowBytesMask, exponentBias;
-    Words lowBits, doubtOffset, belowDoubt, aboveDoubt, signFlip, smallestNormal, normalLimit;
-    kqsp_simd::f32x4 magnitudeMask, largestPower;
-};
-// Out of the compiler's sight, in kqsp_level_runs.cpp (see kqsp_constant_lanes.h).
-extern const RunConstants kRunConstants;
 
 inline kqsp_simd::f64x2 setDoubles(double a, double b) noexcept
 {
     return kqsp_simd::make2(a, b);
 }
+
+/// powerOfTenOfRows' parts for two doubles: the 64ths as 64-bit lanes, the rows one by one.
+struct TwoRows
+{
+    static kqsp_simd::i32x4 steps(kqsp_simd::f64x2 shifted) noexcept
+    {
+        return kqsp_simd::sub64(kqsp_simd::asInt(shifted),
+                                kqsp_simd::asInt(load(kLevelConstants.roundMagic)));
+    }
+    /// |n| stays far below 2^31, so each lane's low word holds it whole.
+    static kqsp_simd::i32x4 lowWords(kqsp_simd::i32x4 n) noexcept
+    {
+        return kqsp_simd::permute<0, 2, 0, 2>(n);
+    }
+    static void row(kqsp_simd::i32x4 n, kqsp_simd::f64x2& hi, kqsp_simd::f64x2& lo) noexcept
+    {
+        // Each lane's row as a byte offset (see rowAt).
+        alignas(16) uint32_t rowOffset[kGroup];
+        kqsp_simd::storeInt4(rowOffset,
+                             kqsp_simd::bitAnd(kqsp_simd::shiftLeft<kPowerRowBytesShift>(lowWords(n)),
+                                               load(kLevelConstants.powerRowBytesMask)));
+        const kqsp_power_row& a = rowAt(kPowerRows, rowOffset[0]);
+        const kqsp_power_row& b = rowAt(kPowerRows, rowOffset[1]);
+        hi = setDoubles(a.hi, b.hi);
+        lo = setDoubles(a.lo, b.lo);
+    }
+    static kqsp_simd::f64x2 scale(kqsp_simd::i32x4 n) noexcept
+    {
+        const kqsp_simd::i32x4 exponent = kqsp_simd::add(
+            kqsp_simd::shiftRightArithmetic<kPowerRowBits>(lowWords(n)), load(kLevelConstants.exponentBias));
+        return kqsp_simd::asDouble(kqsp_simd::shiftLeft64<kDoubleMantissaBits>(
+            kqsp_simd::interleaveLow(exponent, kqsp_simd::zeroInt4())));
+    }
+};
 
 /// Lanes whose double result lies within the doubt window of a float's halfway pattern, as movemask bits
 /// of the four results a (lanes 0, 1) and b (lanes 2, 3).
@@ -45,7 +65,7 @@ inline int lanesInDoubt(kqsp_simd::f64x2 a, kqsp_simd::f64x2 b) noexcept
 {
     // The low 29 bits of each double sit in its low 32-bit word; |low - halfway| <= doubt is
     // -1 < low - halfway + doubt < 2 doubt + 1, in signed words (every value lies well inside them).
-    const RunConstants& c = kRunConstants;
+    const LevelConstants& c = kLevelConstants;
     const kqsp_simd::i32x4 low =
         kqsp_simd::asInt(kqsp_simd::shuffle<0, 2, 0, 2>(kqsp_simd::asFloat(a), kqsp_simd::asFloat(b)));
     const kqsp_simd::i32x4 offset =
@@ -59,7 +79,7 @@ inline int lanesInDoubt(kqsp_simd::f64x2 a, kqsp_simd::f64x2 b) noexcept
 inline void levelDbNearGroup(kqsp_simd::f32x4 envelopes, kqsp_simd::f64x2& level01,
                              kqsp_simd::f64x2& level23) noexcept
 {
-    const RunConstants& c = kRunConstants;
+    const LevelConstants& c = kLevelConstants;
     const kqsp_simd::i32x4 bits = kqsp_simd::asInt(envelopes);
     const kqsp_simd::i32x4 fromOrigin = kqsp_simd::sub(bits, load(c.rowOrigin));
     const kqsp_simd::i32x4 k = kqsp_simd::shiftRightArithmetic<kMantissaBits>(fromOrigin);
@@ -74,24 +94,8 @@ inline void levelDbNearGroup(kqsp_simd::f32x4 envelopes, kqsp_simd::f64x2& level
     const auto half =
         [](kqsp_simd::f64x2 zd, kqsp_simd::f64x2 dk, const kqsp_level_row& a, const kqsp_level_row& b)
     {
-        const RunConstants& c = kRunConstants;
-        const kqsp_simd::f64x2 r =
-            kqsp_simd::sub(kqsp_simd::mul(zd, setDoubles(a.inverse, b.inverse)), load(c.one));
-        const kqsp_simd::f64x2 w =
-            kqsp_simd::add(kqsp_simd::mul(dk, load(c.ln2Hi)), setDoubles(a.logHi, b.logHi));
-        const kqsp_simd::f64x2 hi = kqsp_simd::add(w, r);
-        const kqsp_simd::f64x2 lo = kqsp_simd::add(kqsp_simd::sub(w, hi), r);
-        const kqsp_simd::f64x2 r2 = kqsp_simd::mul(r, r);
-        const kqsp_simd::f64x2 r4 = kqsp_simd::mul(r2, r2);
-        const auto term = [&r](const Pair& c0, const Pair& c1)
-        { return kqsp_simd::add(load(c0), kqsp_simd::mul(r, load(c1))); };
-        const kqsp_simd::f64x2 tail = kqsp_simd::add(
-            kqsp_simd::mul(r2, term(c.l2, c.l3)),
-            kqsp_simd::mul(r4, kqsp_simd::add(term(c.l4, c.l5), kqsp_simd::mul(r2, term(c.l6, c.l7)))));
-        const kqsp_simd::f64x2 small = kqsp_simd::add(
-            lo, kqsp_simd::add(kqsp_simd::mul(dk, load(c.ln2Lo)), setDoubles(a.logLo, b.logLo)));
-        return kqsp_simd::add(kqsp_simd::mul(hi, load(c.dbPerNeper)),
-                              kqsp_simd::mul(kqsp_simd::add(tail, small), load(c.dbPerNeper)));
+        return levelDbOfRow(zd, dk, setDoubles(a.inverse, b.inverse), setDoubles(a.logHi, b.logHi),
+                            setDoubles(a.logLo, b.logLo));
     };
     level01 = half(kqsp_simd::lowToDouble(z), kqsp_simd::lowToDouble(k), rowAt(kLevelRows, rowOffset[0]),
                    rowAt(kLevelRows, rowOffset[1]));
@@ -104,41 +108,8 @@ inline void levelDbNearGroup(kqsp_simd::f32x4 envelopes, kqsp_simd::f64x2& level
 inline void powerOfTenNearGroup(kqsp_simd::f32x4 q, kqsp_simd::f64x2& power01,
                                 kqsp_simd::f64x2& power23) noexcept
 {
-    const auto half = [](kqsp_simd::f64x2 x)
-    {
-        const RunConstants& c = kRunConstants;
-        const kqsp_simd::f64x2 magic = load(c.roundMagic);
-        const kqsp_simd::f64x2 shifted = kqsp_simd::add(kqsp_simd::mul(x, load(c.log2Of10TimesRows)), magic);
-        const kqsp_simd::i32x4 n = kqsp_simd::sub64(kqsp_simd::asInt(shifted), kqsp_simd::asInt(magic));
-        const kqsp_simd::f64x2 nd = kqsp_simd::sub(shifted, magic);
-        const kqsp_simd::f64x2 u =
-            kqsp_simd::add(kqsp_simd::sub(kqsp_simd::mul(x, load(c.log2Of10TimesRowsHi)), nd),
-                           kqsp_simd::mul(x, load(c.log2Of10TimesRowsLo)));
-        const kqsp_simd::f64x2 u2 = kqsp_simd::mul(u, u);
-        const kqsp_simd::f64x2 u4 = kqsp_simd::mul(u2, u2);
-        const auto term = [&u](const Pair& c0, const Pair& c1)
-        { return kqsp_simd::add(load(c0), kqsp_simd::mul(u, load(c1))); };
-        const kqsp_simd::f64x2 p = kqsp_simd::add(
-            kqsp_simd::add(kqsp_simd::mul(u, load(c.e1)), kqsp_simd::mul(u2, term(c.e2, c.e3))),
-            kqsp_simd::mul(u4, term(c.e4, c.e5)));
-        // |n| stays far below 2^31, so each lane's low word holds it whole.
-        const kqsp_simd::i32x4 n32 = kqsp_simd::permute<0, 2, 0, 2>(n);
-        alignas(16) uint32_t rowOffset[kGroup];
-        kqsp_simd::storeInt4(rowOffset, kqsp_simd::bitAnd(kqsp_simd::shiftLeft<kPowerRowBytesShift>(n32),
-                                                          load(c.powerRowBytesMask)));
-        const kqsp_power_row& a = rowAt(kPowerRows, rowOffset[0]);
-        const kqsp_power_row& b = rowAt(kPowerRows, rowOffset[1]);
-        const kqsp_simd::f64x2 rowHi = setDoubles(a.hi, b.hi);
-        const kqsp_simd::f64x2 mantissa =
-            kqsp_simd::add(rowHi, kqsp_simd::add(setDoubles(a.lo, b.lo), kqsp_simd::mul(rowHi, p)));
-        const kqsp_simd::i32x4 exponent =
-            kqsp_simd::add(kqsp_simd::shiftRightArithmetic<kPowerRowBits>(n32), load(c.exponentBias));
-        const kqsp_simd::i32x4 scaleBits = kqsp_simd::shiftLeft64<kDoubleMantissaBits>(
-            kqsp_simd::interleaveLow(exponent, kqsp_simd::zeroInt4()));
-        return kqsp_simd::mul(mantissa, kqsp_simd::asDouble(scaleBits));
-    };
-    power01 = half(kqsp_simd::lowToDouble(q));
-    power23 = half(kqsp_simd::lowToDouble(kqsp_simd::highToLow(q, q)));
+    power01 = powerOfTenOfRows<TwoRows>(kqsp_simd::lowToDouble(q));
+    power23 = powerOfTenOfRows<TwoRows>(kqsp_simd::lowToDouble(kqsp_simd::highToLow(q, q)));
 }
 
 inline kqsp_simd::f32x4 toFloats(kqsp_simd::f64x2 a, kqsp_simd::f64x2 b) noexcept
@@ -156,7 +127,7 @@ inline kqsp_simd::f32x4 toFloats(kqsp_simd::f64x2 a, kqsp_simd::f64x2 b) noexcep
 [[gnu::always_inline]] inline kqsp_simd::f32x4 kqsp_levelDbFour(kqsp_simd::f32x4 envelopes) noexcept
 {
     using namespace kqsp_level_detail;
-    const RunConstants& c = kRunConstants;
+    const LevelConstants& c = kLevelConstants;
     // Every lane a positive normal float: bits - smallest normal, unsigned, below infinity - smallest
     // normal (the unsigned comparison as a signed one with the top bits flipped).
     const kqsp_simd::i32x4 fromSmallest = kqsp_simd::bitXor(
@@ -174,7 +145,7 @@ inline kqsp_simd::f32x4 toFloats(kqsp_simd::f64x2 a, kqsp_simd::f64x2 b) noexcep
 [[gnu::always_inline]] inline kqsp_simd::f32x4 kqsp_powerOfTenFour(kqsp_simd::f32x4 q) noexcept
 {
     using namespace kqsp_level_detail;
-    const RunConstants& c = kRunConstants;
+    const LevelConstants& c = kLevelConstants;
     // |q| <= kLargestPower in every lane; a not-a-number fails the comparison.
     if (kqsp_simd::signMask(kqsp_simd::lessEqual(kqsp_simd::bitAnd(q, c.magnitudeMask), c.largestPower)) ==
         0xf)

@@ -18,7 +18,7 @@ constexpr int kFourLanes = 4;                  // samples per vector step
 
 } // namespace
 
-const zunDegrade::PairConstants zunDegrade::kPairConstants = {
+const zunDegrade::LaneConstants zunDegrade::kLaneConstants = {
     kqsp_simd::fill4(kToInteger), kqsp_simd::fillInt4(std::numeric_limits<std::int32_t>::min()),
     kqsp_simd::fill2(kToSample)};
 
@@ -39,7 +39,7 @@ float zunDegrade::step(Run& run, float x) noexcept
         phase = phase - 1.0f;
     }
     run.phase = phase;
-    const std::int32_t s = toSampleInteger(run.held);
+    const std::int32_t s = sampleInteger<kOneLane>(run.held);
     const std::int32_t c = run.counter;
     run.counter = c - 1;
     if (c == 0)
@@ -47,8 +47,7 @@ float zunDegrade::step(Run& run, float x) noexcept
         run.word = s;
         run.counter = run.period;
     }
-    const auto o = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.word | s) & run.mask);
-    return static_cast<float>(static_cast<double>(o) * kToSample);
+    return sampleOf(errored(run.word, s, static_cast<std::int32_t>(run.mask)));
 }
 
 float zunDegrade::process(float x) noexcept
@@ -92,16 +91,10 @@ void zunDegrade::setKnob(int knob, float value) noexcept
 }
 
 // At rate 1 every sample is taken: x is its own held sample, so the samples share no chain but the error
-// counter's, and they go four per vector step, each lane performing the scalar step's operations.
+// counter's, and they go four per vector step through the scalar step's per-sample maths.
 bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
 {
-    const kqsp_simd::f32x4 scaled =
-        kqsp_simd::mul(kqsp_simd::loadUnaligned4(samples), kqsp_simd::fill4(kToInteger));
-    // Magnitudes of 2^31 and more, and not-a-number, take the scalar conversion's saturation.
-    const kqsp_simd::f32x4 magnitude = kqsp_simd::andNot(kqsp_simd::fill4(-0.0f), scaled);
-    if (kqsp_simd::signMask(kqsp_simd::notLess(magnitude, kqsp_simd::fill4(kIntegerLimit))) != 0) [[unlikely]]
-        return false;
-    const kqsp_simd::i32x4 s = kqsp_simd::truncateToInt(scaled);
+    const kqsp_simd::i32x4 s = sampleInteger<kAllLanes>(kqsp_simd::loadUnaligned4(samples));
     kqsp_simd::i32x4 words;
     constexpr auto kLanes = static_cast<std::uint32_t>(kFourLanes);
     if (static_cast<std::uint32_t>(run.counter) >= kLanes) // no refresh among the four (nor below 0)
@@ -116,13 +109,9 @@ bool zunDegrade::stepFourTakingAll(Run& run, float* samples) noexcept
     }
     else
         return false;
-    const kqsp_simd::i32x4 o = kqsp_simd::bitAnd(kqsp_simd::bitOr(words, s),
-                                                 kqsp_simd::fillInt4(static_cast<std::int32_t>(run.mask)));
-    const kqsp_simd::f64x2 toSample = kqsp_simd::fill2(kToSample);
-    const kqsp_simd::f32x4 low = kqsp_simd::toFloat(kqsp_simd::mul(kqsp_simd::lowToDouble(o), toSample));
-    const kqsp_simd::f32x4 high = kqsp_simd::toFloat(
-        kqsp_simd::mul(kqsp_simd::lowToDouble(kqsp_simd::interleaveHigh64(o, o)), toSample));
-    kqsp_simd::storeUnaligned4(samples, kqsp_simd::lowToHigh(low, high));
+    const kqsp_simd::i32x4 o = errored(words, s, kqsp_simd::fillInt4(static_cast<std::int32_t>(run.mask)));
+    kqsp_simd::storeUnaligned4(
+        samples, kqsp_simd::lowToHigh(sampleOf(o), sampleOf(kqsp_simd::interleaveHigh64(o, o))));
     return true;
 }
 
@@ -176,7 +165,15 @@ void zunDegrade::takeRestarts(zunDegrade& other) noexcept
     other.takeRestart();
 }
 
-kqsp_simd::i32x4 zunDegrade::saturatedPair(kqsp_simd::f32x4 held) noexcept
+std::int32_t zunDegrade::saturated(float held) noexcept
 {
-    return kqsp_simd::makeInt4(toSampleInteger(leftLane(held)), toSampleInteger(rightLane(held)), 0, 0);
+    return toSampleInteger(held);
+}
+
+kqsp_simd::i32x4 zunDegrade::saturated(kqsp_simd::f32x4 held) noexcept
+{
+    alignas(16) float lanes[kFourLanes];
+    kqsp_simd::store4(lanes, held);
+    return kqsp_simd::makeInt4(toSampleInteger(lanes[0]), toSampleInteger(lanes[1]),
+                               toSampleInteger(lanes[2]), toSampleInteger(lanes[3]));
 }

@@ -11,6 +11,7 @@
 #include "dsp/simd/kqsp_simd.h"
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 class zunDegrade final : public zunDistortEngine
 {
@@ -84,7 +85,7 @@ private:
     /// small host blocks keep a small function.
     [[gnu::noinline]] void processTakingAll(float* samples, int count) noexcept;
     /// Four samples of a run whose rate is 1 (every sample is taken) in one vector step, false (and the
-    /// run untouched) when an error word refresh or a huge input falls among them.
+    /// run untouched) when an error word refresh falls among them.
     [[gnu::always_inline]] static inline bool stepFourTakingAll(Run& run, float* samples) noexcept;
     /// The pair form's hold step: advances the phase; true when this sample is taken and held.
     [[gnu::always_inline]] bool takesNewSample() noexcept
@@ -106,22 +107,54 @@ private:
         return true;
     }
 
-    /// The rare turns of pairStep, out of line so that the inline step stays small: a restart requested
-    /// by knob 1, and integers beyond the conversion's range.
-    [[gnu::noinline, gnu::cold]] void takeRestarts(zunDegrade& other) noexcept;
-    [[gnu::noinline, gnu::cold]] static kqsp_simd::i32x4 saturatedPair(kqsp_simd::f32x4 held) noexcept;
+    /// The per-sample maths after the hold, written once for one sample (F = float, I = std::int32_t)
+    /// and for lanes (F = kqsp_simd::f32x4, I = kqsp_simd::i32x4), so that every form gives the same
+    /// bits. The integer of held samples: held × 2^23 truncated toward zero, with toSampleInteger's
+    /// saturation for the lanes among laneBits (movemask bits; ignored for one sample) that the plain
+    /// conversion cannot take.
+    template <int laneBits, typename F>
+    [[gnu::always_inline]] static inline auto sampleInteger(F held) noexcept;
+    /// The output integer: the error word ORed in, the low bits cleared by the mask.
+    template <typename I> [[gnu::always_inline]] static I errored(I word, I s, I mask) noexcept
+    {
+        return kqsp_simd::bitAnd(kqsp_simd::bitOr(word, s), mask);
+    }
+    /// The output sample of an output integer (lanes 0 and 1 of a vector, the others +0).
+    template <typename I> [[gnu::always_inline]] static inline auto sampleOf(I o) noexcept;
 
-    /// pairStep's constants in full vectors, read as memory operands. Set at load time, so the compiler
-    /// does not see their values: seeing them, g++ builds each broadcast from a scalar with two
-    /// instructions at every step.
-    struct PairConstants
+    /// True when a lane among laneBits holds the lowest integer, which the conversion gives for magnitudes
+    /// of 2^31 and more and for not-a-number; so it does for -2^31 itself, which the saturation also
+    /// turns into it.
+    template <int laneBits> [[gnu::always_inline]] static bool anyLowest(std::int32_t s) noexcept
+    {
+        return s == std::numeric_limits<std::int32_t>::min();
+    }
+    template <int laneBits> [[gnu::always_inline]] static bool anyLowest(kqsp_simd::i32x4 s) noexcept
+    {
+        const kqsp_simd::i32x4 lowest = kqsp_simd::equal(s, kLaneConstants.lowestInteger);
+        return (kqsp_simd::signMask(kqsp_simd::asFloat(lowest)) & laneBits) != 0;
+    }
+    /// toSampleInteger of each lane: rare, so out of line, and the inline step stays small.
+    [[gnu::noinline, gnu::cold]] static std::int32_t saturated(float held) noexcept;
+    [[gnu::noinline, gnu::cold]] static kqsp_simd::i32x4 saturated(kqsp_simd::f32x4 held) noexcept;
+
+    /// A restart requested by knob 1 for either side of a pair, out of line so that the inline step stays
+    /// small.
+    [[gnu::noinline, gnu::cold]] void takeRestarts(zunDegrade& other) noexcept;
+
+    /// The constants of the per-sample maths in full vectors, read as memory operands (lane 0 for one
+    /// sample). Set at load time, so the compiler does not see their values: seeing them, g++ builds each
+    /// broadcast from a scalar with two instructions at every step.
+    struct LaneConstants
     {
         kqsp_simd::f32x4 toInteger;
         kqsp_simd::i32x4 lowestInteger;
         kqsp_simd::f64x2 toSample;
     };
-    static const PairConstants kPairConstants;
+    static const LaneConstants kLaneConstants;
+    static constexpr int kOneLane = 0b1;
     static constexpr int kPairLanes = 0b11; // the sign bits of lanes 0 and 1
+    static constexpr int kAllLanes = 0b1111;
 
     kqsp_relaxed<std::int32_t> shift = 0;
     float lastOutput = 0.0f;
@@ -142,10 +175,26 @@ private:
     std::uint32_t restartsTaken = 0;
 };
 
+template <int laneBits, typename F> auto zunDegrade::sampleInteger(F held) noexcept
+{
+    auto s =
+        kqsp_simd::truncateToInt(kqsp_simd::mul(held, kqsp_simd::constantAs<F>(kLaneConstants.toInteger)));
+    if (anyLowest<laneBits>(s)) [[unlikely]]
+        s = saturated(held);
+    return s;
+}
+
+template <typename I> auto zunDegrade::sampleOf(I o) noexcept
+{
+    using D = decltype(kqsp_simd::lowToDouble(o));
+    return kqsp_simd::toFloat(
+        kqsp_simd::mul(kqsp_simd::lowToDouble(o), kqsp_simd::constantAs<D>(kLaneConstants.toSample)));
+}
+
 // Both samples in one vector step: the held samples, their integers, the error words and the masks in
 // lanes 0 and 1. The sample stays in a vector register on its way through (the scalar step passes it
 // through an integer register and back); the hold phases and error counters are scalar steps beside it,
-// off the sample's chain, and each lane performs the scalar step's operations, so the floats are the same.
+// off the sample's chain, and the per-sample maths is the scalar step's, so the floats are the same.
 kqsp_simd::f32x4 zunDegrade::pairStep(zunDegrade& other, kqsp_simd::f32x4 samples) noexcept
 {
     if ((pendingRestarts() | other.pendingRestarts()) != 0) [[unlikely]]
@@ -159,13 +208,7 @@ kqsp_simd::f32x4 zunDegrade::pairStep(zunDegrade& other, kqsp_simd::f32x4 sample
     heldSample = leftLane(held);
     other.heldSample = rightLane(held);
 
-    kqsp_simd::i32x4 s = kqsp_simd::truncateToInt(kqsp_simd::mul(held, kPairConstants.toInteger));
-    // The conversion gives the lowest integer for magnitudes of 2^31 and more and for not-a-number, which
-    // take the scalar conversion's saturation; so does -2^31 itself, which the scalar conversion also
-    // turns into the lowest integer (rare, all of them).
-    const kqsp_simd::i32x4 lowest = kqsp_simd::equal(s, kPairConstants.lowestInteger);
-    if ((kqsp_simd::signMask(kqsp_simd::asFloat(lowest)) & kPairLanes) != 0) [[unlikely]]
-        s = saturatedPair(held);
+    const kqsp_simd::i32x4 s = sampleInteger<kPairLanes>(held);
 
     // A lane whose error word is refreshed now ORs its own integer into itself, which leaves it unchanged.
     const bool refreshLeft = refreshesErrorWord();
@@ -176,9 +219,7 @@ kqsp_simd::f32x4 zunDegrade::pairStep(zunDegrade& other, kqsp_simd::f32x4 sample
         static_cast<std::int32_t>(keepMask.load()), static_cast<std::int32_t>(other.keepMask.load()), 0, 0);
     if (refreshLeft) errorWord = kqsp_simd::first(s);
     if (refreshRight) other.errorWord = kqsp_simd::first(kqsp_simd::permute<1, 1, 1, 1>(s));
-    const kqsp_simd::i32x4 o = kqsp_simd::bitAnd(kqsp_simd::bitOr(words, s), masks);
-    const kqsp_simd::f32x4 y =
-        kqsp_simd::toFloat(kqsp_simd::mul(kqsp_simd::lowToDouble(o), kPairConstants.toSample));
+    const kqsp_simd::f32x4 y = sampleOf(errored(words, s, masks));
     lastOutput = leftLane(y);
     other.lastOutput = rightLane(y);
     return y;

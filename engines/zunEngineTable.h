@@ -3,6 +3,8 @@
 // display, the processing frame and the editor all read this one table.
 
 constexpr int kNumEngineTypes = 8;
+/// The type id of "Thru", which passes its input as it is; every band starts on it.
+constexpr int kEngineTypeThru = 0;
 
 struct zunEngineTypeInfo
 {

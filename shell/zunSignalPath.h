@@ -1,9 +1,17 @@
 #pragma once
-// The signal path of one effect instance: input level, two crossovers per channel into low, mid and high
-// bands, the band engines side by side ("Multi") or one after another ("Series"), the ladder low-pass,
-// the compressor, the output level and the full-scale limit. A control tick every 32 samples of the
-// continuous stream glides the smoothed controls and steps the band meters. process runs on the audio
-// thread; applyParameter on any thread; suspend and setSampleRate only while no audio runs.
+// The signal path of one effect instance. Every sample of each channel takes the frame in this order:
+//   1. input level, and the input limit;
+//   2. two crossovers into low, mid and high bands;
+//   3. the bands: "Multi" takes each band's peak, its gain and its engine side by side and sums the
+//      engines' outputs mid, low, high; "Series" sums the gained bands mid, low, high and runs the high,
+//      mid and low engines one after another, each band's peak from its engine's input;
+//   4. the ladder low-pass; 5. the compressor; 6. the output level and the full-scale limit;
+// and after every 32 samples of the continuous stream a control tick glides the smoothed controls and
+// steps the band meters. The forms that run it keep that order: a long run between two ticks goes stage
+// by stage over its samples (zunSignalPathBlockForm.cpp), a short one sample by sample
+// (zunSignalPathShortForm.cpp); tests/shell/zunReferenceFrame.h runs it plainly, one block after another,
+// as the check. process runs on the audio thread; applyParameter on any thread; suspend and setSampleRate
+// only while no audio runs.
 
 #include "dsp/kqsp_biquad_lanes.h"
 #include "dsp/kqsp_compressor.h"

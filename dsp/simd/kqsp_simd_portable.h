@@ -353,6 +353,16 @@ inline int signMask(f64x2 v) noexcept
     const detail::u64x2 s = reinterpret_cast<detail::u64x2>(v) >> 63;
     return static_cast<int>(s[0] | (s[1] << 1));
 }
+/// True when every lane of the mask is set.
+inline bool allSet(f32x4 mask) noexcept
+{
+    return signMask(mask) == 0xf;
+}
+/// +0 in the lanes where the mask is set, x in the others.
+inline f32x4 zeroWhere(f32x4 mask, f32x4 x) noexcept
+{
+    return andNot(mask, x);
+}
 
 // Conversions and reinterpretations. The half-width conversions go through two-lane vectors: written
 // lane by lane, g++ 12 folds a float-to-double conversion of a double-to-float one away (the rounding
@@ -383,6 +393,12 @@ inline i32x4 truncateToInt(f32x4 v) noexcept
     const i32x4 inRange = (v >= -2147483648.0f) & (v < 2147483648.0f);
     const i32x4 truncated = __builtin_convertvector(inRange ? v : zero4(), i32x4);
     return inRange ? truncated : fillInt4(std::numeric_limits<std::int32_t>::min());
+}
+/// truncateToInt of one float, the same rule.
+inline std::int32_t truncateToInt(float x) noexcept
+{
+    return x >= -2147483648.0f && x < 2147483648.0f ? static_cast<std::int32_t>(x)
+                                                    : std::numeric_limits<std::int32_t>::min();
 }
 /// The same 128 bits as another lane type.
 inline f32x4 asFloat(i32x4 v) noexcept

@@ -1,8 +1,9 @@
 #pragma once
-// The operations of kqsp_simd on a single float or double, lane by lane as the vector forms give them
-// (masks are floats with all bits set or none), so that one formula written as a template over the value
-// type serves a block's per-sample process (V = float or double) and its vector step (V = f32x4 or
-// f64x2). The same on every back end; pure, noexcept, audio thread.
+// The operations of kqsp_simd on a single float, double or 32-bit integer, lane by lane as the vector
+// forms give them (masks are floats with all bits set or none), so that one formula written as a template
+// over the value type serves a block's per-sample process (V = float, double or std::int32_t) and its
+// vector step (V = f32x4, f64x2 or i32x4). truncateToInt of one float is each back end's, to use its
+// conversion. The same on every back end; pure, noexcept, audio thread.
 
 #include <bit>
 #include <cstdint>
@@ -91,13 +92,46 @@ inline float andNot(float a, float b) noexcept
 {
     return detail::floatOf(~detail::bitsOf(a) & detail::bitsOf(b));
 }
+inline std::int32_t bitAnd(std::int32_t a, std::int32_t b) noexcept
+{
+    return a & b;
+}
+inline std::int32_t bitOr(std::int32_t a, std::int32_t b) noexcept
+{
+    return a | b;
+}
+/// The integer as a double (exact), as lowToDouble gives lane 0.
+inline double lowToDouble(std::int32_t x) noexcept
+{
+    return x;
+}
+/// Rounded to nearest, as toFloat gives lane 0.
+inline float toFloat(double x) noexcept
+{
+    return static_cast<float>(x);
+}
 inline float less(float a, float b) noexcept
 {
     return detail::maskOf(a < b);
 }
+inline float greater(float a, float b) noexcept
+{
+    return detail::maskOf(a > b);
+}
 inline float equal(float a, float b) noexcept
 {
     return detail::maskOf(a == b);
+}
+/// True when the mask is set, as allSet gives for the lanes.
+inline bool allSet(float mask) noexcept
+{
+    return detail::bitsOf(mask) != 0;
+}
+/// +0 where the mask is set, else x, as zeroWhere gives for the lanes: a choice, which the compiler
+/// keeps in the float registers (bit operations on a float go through an integer register).
+inline float zeroWhere(float mask, float x) noexcept
+{
+    return allSet(mask) ? 0.0f : x;
 }
 
 /// x as a value of type V: x itself, or x in every lane.
@@ -109,10 +143,10 @@ template <typename V> inline V fillAs(float x) noexcept
         return fill4(x);
 }
 
-/// A constant kept in the four lanes of c, as a value of type V: c itself, or its lane 0.
+/// A constant kept in the lanes of c, as a value of type V: c itself, or its lane 0 for a scalar V.
 template <typename V, typename Lanes> inline V constantAs(Lanes c) noexcept
 {
-    if constexpr (std::is_same_v<V, float>)
+    if constexpr (std::is_arithmetic_v<V>)
         return first(c);
     else
         return c;

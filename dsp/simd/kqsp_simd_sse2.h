@@ -297,6 +297,16 @@ inline int signMask(f64x2 v) noexcept
 {
     return _mm_movemask_pd(v);
 }
+/// True when every lane of the mask is set.
+inline bool allSet(f32x4 mask) noexcept
+{
+    return _mm_movemask_ps(mask) == 0xf;
+}
+/// +0 in the lanes where the mask is set, x in the others.
+inline f32x4 zeroWhere(f32x4 mask, f32x4 x) noexcept
+{
+    return _mm_andnot_ps(mask, x);
+}
 
 // Conversions and reinterpretations.
 inline f64x2 lowToDouble(f32x4 v) noexcept
@@ -318,6 +328,12 @@ inline f32x4 toFloat(i32x4 v) noexcept
 inline i32x4 truncateToInt(f32x4 v) noexcept
 {
     return _mm_cvttps_epi32(v);
+}
+/// truncateToInt of one float: rounded toward zero; a not-a-number or a value outside the 32-bit range
+/// gives the lowest integer.
+inline std::int32_t truncateToInt(float x) noexcept
+{
+    return _mm_cvttss_si32(_mm_set_ss(x));
 }
 inline f32x4 asFloat(i32x4 v) noexcept
 {

@@ -93,7 +93,29 @@ TEST(KqspSimd, TruncationGivesTheLowestIntegerOutsideTheRangeAndForNotANumber)
                  {kInf, std::numeric_limits<std::int32_t>::min()},
                  {kNaN, std::numeric_limits<std::int32_t>::min()}};
     for (const auto& c : cases)
+    {
         EXPECT_EQ(simd::first(simd::truncateToInt(simd::fill4(c.x))), c.expected) << c.x;
+        EXPECT_EQ(simd::truncateToInt(c.x), c.expected) << c.x;
+    }
+}
+
+// The choices of the formulas written once for a float and four lanes give the same in both: +0 where the
+// mask holds (not -0, nor the other operand's sign), and "every lane" only when all four hold.
+TEST(KqspSimd, ZeroWhereAndAllSetAgreeBetweenAFloatAndItsLanes)
+{
+    for (const PairCase& c : kPairs)
+    {
+        const bool holds = c.a > c.b;
+        const float scalar = simd::zeroWhere(simd::greater(c.a, c.b), c.b);
+        const simd::f32x4 lanes =
+            simd::zeroWhere(simd::greater(simd::fill4(c.a), simd::fill4(c.b)), simd::fill4(c.b));
+        EXPECT_EQ(bitsOf(scalar), holds ? 0u : bitsOf(c.b)) << c.a << " " << c.b;
+        EXPECT_EQ(bitsOf(lanesOf(lanes).v[2]), bitsOf(scalar)) << c.a << " " << c.b;
+        EXPECT_EQ(simd::allSet(simd::greater(c.a, c.b)), holds);
+        EXPECT_EQ(simd::allSet(simd::greater(simd::fill4(c.a), simd::fill4(c.b))), holds);
+    }
+    EXPECT_FALSE(simd::allSet(simd::less(simd::make4(0.0f, 0.0f, 0.0f, 2.0f), simd::fill4(1.0f))));
+    EXPECT_FALSE(simd::allSet(simd::less(simd::make4(2.0f, 0.0f, 0.0f, 0.0f), simd::fill4(1.0f))));
 }
 
 TEST(KqspSimd, DoubleToFloatAndBackRoundsToFloat)

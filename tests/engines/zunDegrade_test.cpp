@@ -479,6 +479,41 @@ TEST(ZunDegradePair, InputsAtAndBeyondTheIntegerRangeGiveTheScalarFormsSamplesIn
             }
 }
 
+// At rate 1 the block form converts four samples at once; an input at or beyond the integer range, or
+// not-a-number, in any of the four lanes takes the scalar saturation there and leaves the plain lanes
+// beside it alone, with the error word kept (period 100) or refreshed at every sample (period 0).
+TEST(ZunDegradeBlock, InputsAtAndBeyondTheIntegerRangeGiveTheScalarFormsSamplesInEveryLane)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float edges[] = {-256.0f, 256.0f, 255.99998f, -255.99998f, 1000.0f, -1000.0f, kInf, -kInf, kNaN};
+    for (const float errorKnob : {1.0f, 0.0f})
+    {
+        zunDegrade block, alone;
+        for (zunDegrade* engine : {&block, &alone})
+        {
+            engine->setKnob(kEngineKnob1, 0.0f);
+            engine->setKnob(kEngineKnob3, errorKnob);
+        }
+        int n = 0;
+        for (const float edge : edges)
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                float samples[8];
+                for (int i = 0; i < 8; ++i)
+                    samples[i] = i % 4 == lane ? edge : signal(++n);
+                float expected[8];
+                for (int i = 0; i < 8; ++i)
+                    expected[i] = alone.process(samples[i]);
+                block.processBlock(samples, 8);
+                for (int i = 0; i < 8; ++i)
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(samples[i]),
+                              std::bit_cast<std::uint32_t>(expected[i]))
+                        << edge << " lane " << lane << " sample " << i << " error knob " << errorKnob;
+            }
+    }
+}
+
 TEST_F(ZunDegrade, OutOfRangeInputsGiveDefinedOutputs)
 {
     EXPECT_NEAR(degrade.process(1000.0f), 256.0f, 1e-3f);

@@ -11,7 +11,11 @@
 #include <cstdlib>
 
 // The frame's output on every factory program, in both modes, stereo and mono, against a table made on
-// x86-64 (zunOutputTable.inc): a build for another machine must give the same samples within 1e-6.
+// x86-64 (zunOutputTable.inc): a build for another machine must give exactly the same samples. The frame
+// does the same IEEE operations in the same order on every machine (nothing is contracted into fused
+// multiply-adds), and the C library's functions it calls work in double and are rounded to float. The
+// table's texts convert back to the very float and double values they were printed from (9 and 17
+// significant digits).
 // With FERROVOX_WRITE_OUTPUT_TABLE set to a file name the test writes the table there instead.
 
 namespace
@@ -20,7 +24,6 @@ constexpr int kFrames = 2048;
 constexpr int kBlockFrames = 512;
 constexpr int kStride = 256; // every kStride-th sample of each channel is in the table
 constexpr int kSamplesPerChannel = kFrames / kStride;
-constexpr double kTolerance = 1e-6;
 
 struct OutputRow
 {
@@ -90,11 +93,11 @@ TEST(ZunOutputTable, EveryProgramBothModesStereoAndMonoMatchTheTableMadeOnX8664)
         const std::string where = "program " + std::to_string(expected.program) + " series " +
                                   std::to_string(expected.series) + " channels " +
                                   std::to_string(expected.channels);
-        EXPECT_NEAR(got.meanMagnitude, expected.meanMagnitude, kTolerance) << where;
+        EXPECT_EQ(got.meanMagnitude, expected.meanMagnitude) << where;
         for (int c = 0; c < expected.channels; ++c)
             for (int k = 0; k < kSamplesPerChannel; ++k)
-                EXPECT_NEAR(got.samples[c][k], expected.samples[c][k], kTolerance)
-                    << where << " sample " << k;
+                EXPECT_EQ(got.samples[c][k], expected.samples[c][k])
+                    << where << " channel " << c << " sample " << k;
         // The table is not all silence.
         if (expected.program == 0)
         {

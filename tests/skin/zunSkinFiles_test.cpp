@@ -251,7 +251,7 @@ TEST(ZunSkinFile, SelectorFrameLightsItsOwnCellAndIsClearOutsideTheCells)
 TEST(ZunSkinGenerator, CommittedImagesAreWhatTheGeneratorDraws)
 {
 #ifndef FERROVOX_SKIN_GENERATOR
-    GTEST_SKIP() << "the skin generator is not built here (no Cairo or FreeType)";
+    GTEST_SKIP() << "the skin generator is not built here (a cross build, or no Cairo or FreeType)";
 #else
     constexpr int tolerance = 0;
     const std::filesystem::path output = FERROVOX_SKIN_CHECK_DIR;
