@@ -8,10 +8,10 @@
 //   4. the ladder low-pass; 5. the compressor; 6. the output level and the full-scale limit;
 // and after every 32 samples of the continuous stream a control tick glides the smoothed controls and
 // steps the band meters. The forms that run it keep that order: a long run between two ticks goes stage
-// by stage over its samples (zunSignalPathBlockForm.cpp), a short one sample by sample
-// (zunSignalPathShortForm.cpp); tests/shell/zunReferenceFrame.h runs it plainly, one block after another,
-// as the check. process runs on the audio thread; applyParameter on any thread; suspend and setSampleRate
-// only while no audio runs.
+// by stage over its samples (zunSignalPathBlockForm.cpp; a mono run whose bands all run "Thru" in one
+// loop there), a short one sample by sample (zunSignalPathShortForm.cpp); tests/shell/zunReferenceFrame.h
+// runs it plainly, one block after another, as the check. process runs on the audio thread; applyParameter on
+// any thread; suspend and setSampleRate only while no audio runs.
 
 #include "dsp/kqsp_biquad_lanes.h"
 #include "dsp/kqsp_compressor.h"

@@ -196,6 +196,7 @@ void zunSignalPath::processSpan(const float* inLeft, const float* inRight, float
                                 int count) noexcept
 {
     if (!lanesLoaded) loadLanes();
+    // A mono run with no engine between the split and the ladder takes all its stages in one loop.
     if constexpr (!stereo)
         if (activeBands.load(std::memory_order_relaxed) == 0)
         {
