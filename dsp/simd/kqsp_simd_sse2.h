@@ -1,7 +1,7 @@
 #pragma once
-// The SSE2 back end of kqsp_simd (x86-64): each operation maps straight onto the SSE2 instructions the
-// blocks were written for, so x86-64 results are those instructions' bits. The contract of every
-// operation is stated once, in kqsp_simd_portable.h.
+// The SSE2 back end of kqsp_simd (x86-64): each operation is the SSE2 instruction of that meaning, so its
+// results on x86-64 are that instruction's bits. The contract of every operation is stated once, in
+// kqsp_simd_portable.h.
 
 #include <cstdint>
 #include <emmintrin.h>
